@@ -1,0 +1,223 @@
+// The dialogue driver: owns the running rule number and runs one pass after
+// another until the user stops or input ends.
+#include "dialogue/dialogue.h"
+
+#include "dialogue/reply_reader.h"
+#include "rules/rule_batch_writer.h"
+#include "rules/rule_vocabulary.h"
+
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view file_name_prompt =
+    "\nPlease enter in the filename to be used: ";
+constexpr std::string_view invalid_choice = "Invalid choice... pick again\n";
+constexpr std::string_view start_number_question =
+    "Do you want to start at a specific rule number?\n";
+constexpr std::string_view start_number_prompt =
+    "Enter in the number to start the rules with...\n";
+constexpr std::string_view start_number_confirmation = "Starting at rule number ";
+constexpr std::string_view before_batch = "Now generating rules, please wait...\n";
+constexpr std::string_view keep_going_question = "Do you want to keep going?\n";
+constexpr std::string_view on_stopping = "Stopping program...\n";
+
+// Longer names are refused whole rather than cut to another file's name.
+constexpr std::size_t longest_file_name = 79;
+
+/// A menu's heading and item lines as one text, printed in one piece.
+struct Menu {
+    std::string text;
+    Term_Code last_code;
+};
+
+Menu make_menu(std::string_view heading, Variable variable) {
+    Menu menu{std::string(heading), last_code(variable)};
+    for (Term_Code code = first_code(variable); code <= menu.last_code; ++code) {
+        menu.text.append(std::to_string(code)).append(". ");
+        menu.text.append(term_name(variable, code)).append("\n");
+    }
+    return menu;
+}
+
+enum class Pass_End { keep_going, stop, input_ended };
+
+class Dialogue {
+public:
+    Dialogue(std::istream& in, std::ostream& out, std::ostream& err)
+        : input_(in.rdbuf()), out_(out), err_(err) {}
+
+    int run();
+
+private:
+    Pass_End run_pass();
+    Reply_Reader& prompt(std::string_view text);
+    std::optional<Rule_File> ask_rule_file();
+    std::optional<Rule_Choice> ask_rule_choice();
+    std::optional<Term_Code> ask_menu_choice(const Menu& menu);
+    bool ask_start_number();
+    Pass_End ask_keep_going();
+    void report(std::string_view what_failed, std::string_view file,
+                std::string_view reason);
+
+    Reply_Reader input_;
+    std::ostream& out_;
+    std::ostream& err_;
+    const Menu puck_position_menu_ = make_menu(
+        "Choose what value to hold Puck_Position at:\n", Variable::Puck_Position);
+    const Menu possession_menu_ =
+        make_menu("Choose what value to hold Posession at:\n", Variable::Possession);
+    const Menu desired_position_menu_ =
+        make_menu("Now choose what the Desired_Position should be for the rules:\n",
+                  Variable::Desired_Position);
+    std::int32_t rule_number_ = 0;
+    bool failed_ = false;
+};
+
+int Dialogue::run() {
+    while (run_pass() == Pass_End::keep_going) {
+    }
+    out_.flush();
+    return failed_ ? 1 : 0;
+}
+
+Pass_End Dialogue::run_pass() {
+    std::optional<Rule_File> rule_file = ask_rule_file();
+    if (!rule_file) {
+        out_ << '\n'; // so that the shell's prompt starts on a line of its own
+        return Pass_End::input_ended;
+    }
+    const std::optional<Rule_Choice> choice = ask_rule_choice();
+    if (!choice || !ask_start_number()) {
+        report("rules not written to", rule_file->name(), "input ended");
+        return Pass_End::input_ended;
+    }
+    out_ << before_batch;
+    if (const std::error_code error =
+            write_rule_batch(*rule_file, *choice, rule_number_)) {
+        report("cannot write", rule_file->name(), error.message());
+    }
+    return ask_keep_going();
+}
+
+// Every read goes through here, so no prompt is left unseen in a buffer while
+// the program waits for its reply.
+Reply_Reader& Dialogue::prompt(std::string_view text) {
+    out_ << text;
+    out_.flush();
+    return input_;
+}
+
+std::optional<Rule_File> Dialogue::ask_rule_file() {
+    std::optional<std::string> name = prompt(file_name_prompt).read_word();
+    if (!name) {
+        return std::nullopt;
+    }
+    if (name->size() > longest_file_name) {
+        report("cannot open", *name, "file name longer than 79 characters");
+        return Rule_File(std::move(*name), nullptr,
+                         std::make_error_code(std::errc::filename_too_long));
+    }
+    Rule_File rule_file = open_rule_file(std::move(*name));
+    if (rule_file.open_error()) {
+        report("cannot open", rule_file.name(), rule_file.open_error().message());
+    }
+    return rule_file;
+}
+
+std::optional<Rule_Choice> Dialogue::ask_rule_choice() {
+    const std::optional<Term_Code> puck_position = ask_menu_choice(puck_position_menu_);
+    if (!puck_position) {
+        return std::nullopt;
+    }
+    const std::optional<Term_Code> possession = ask_menu_choice(possession_menu_);
+    if (!possession) {
+        return std::nullopt;
+    }
+    const std::optional<Term_Code> desired_position =
+        ask_menu_choice(desired_position_menu_);
+    if (!desired_position) {
+        return std::nullopt;
+    }
+    return Rule_Choice{*puck_position, *possession, *desired_position};
+}
+
+std::optional<Term_Code> Dialogue::ask_menu_choice(const Menu& menu) {
+    for (;;) {
+        const Number_Reply<Term_Code> reply = prompt(menu.text).read_menu_code();
+        if (reply.status == Reply_Status::ended) {
+            return std::nullopt;
+        }
+        if (reply.status == Reply_Status::read && reply.value >= 1 &&
+            reply.value <= menu.last_code) {
+            return reply.value;
+        }
+        // A number outside the menu is a whole reply; anything else drops the
+        // rest of its line, so the next read takes a fresh reply.
+        if (reply.status == Reply_Status::rejected) {
+            input_.discard_rest_of_line();
+        }
+        out_ << invalid_choice;
+    }
+}
+
+// False when input ended before the question was answered.
+bool Dialogue::ask_start_number() {
+    const std::optional<char> answer =
+        prompt(start_number_question).read_answer_letter();
+    if (!answer) {
+        return false;
+    }
+    if (*answer != 'y' && *answer != 'Y') {
+        return true;
+    }
+    const Number_Reply<std::int32_t> reply =
+        prompt(start_number_prompt).read_rule_number();
+    if (reply.status == Reply_Status::ended) {
+        return false;
+    }
+    if (reply.status == Reply_Status::read) {
+        rule_number_ = reply.value;
+    } else {
+        // The line end stays, for the keep-going question to discard.
+        input_.discard_rest_of_line();
+    }
+    out_ << start_number_confirmation << rule_number_ << '\n';
+    return true;
+}
+
+Pass_End Dialogue::ask_keep_going() {
+    const std::optional<char> answer =
+        prompt(keep_going_question).read_answer_letter();
+    if (!answer) {
+        return Pass_End::input_ended;
+    }
+    if (*answer == 'n' || *answer == 'N') {
+        out_ << on_stopping;
+        return Pass_End::stop;
+    }
+    return Pass_End::keep_going;
+}
+
+// The one place the user is told of a failure. The dialogue shown so far goes
+// out first, so that at a terminal the message stands where it happened.
+void Dialogue::report(std::string_view what_failed, std::string_view file,
+                      std::string_view reason) {
+    failed_ = true;
+    std::string line = "rule_writer: ";
+    line.append(what_failed).append(" '").append(file).append("': ");
+    line.append(reason).append("\n");
+    out_.flush();
+    err_ << line;
+    err_.flush();
+}
+
+} // namespace
+
+int run_dialogue(std::istream& in, std::ostream& out, std::ostream& err) {
+    return Dialogue(in, out, err).run();
+}

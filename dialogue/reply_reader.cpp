@@ -1,0 +1,110 @@
+// Reply parsing over a stream buffer.
+#include "dialogue/reply_reader.h"
+
+#include <limits>
+
+namespace {
+
+constexpr int end_of_input = std::char_traits<char>::eof();
+
+bool is_white_space(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+           c == '\r';
+}
+
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+int Reply_Reader::peek() {
+    if (ended_ || input_ == nullptr) {
+        ended_ = true;
+        return end_of_input;
+    }
+    const int c = input_->sgetc();
+    ended_ = c == end_of_input;
+    return c;
+}
+
+int Reply_Reader::take() {
+    const int c = peek();
+    if (c != end_of_input) {
+        input_->sbumpc();
+    }
+    return c;
+}
+
+std::optional<std::string> Reply_Reader::read_word() {
+    while (is_white_space(peek())) {
+        take();
+    }
+    if (peek() == end_of_input) {
+        return std::nullopt;
+    }
+    std::string word;
+    for (int c = peek(); c != end_of_input && !is_white_space(c); c = peek()) {
+        word.push_back(static_cast<char>(take()));
+    }
+    return word;
+}
+
+// Like the standard extraction, every digit is taken even past the limit,
+// and a reply with a sign but no digit is refused.
+Reply_Reader::Magnitude Reply_Reader::read_magnitude(std::uint64_t limit,
+                                                     std::uint64_t negative_limit) {
+    while (is_white_space(peek())) {
+        take();
+    }
+    if (peek() == end_of_input) {
+        return {Reply_Status::ended, false, 0};
+    }
+    const bool negative = peek() == '-';
+    if (negative || peek() == '+') {
+        take();
+    }
+    const std::uint64_t most = negative ? negative_limit : limit;
+    bool any_digit = false;
+    bool too_large = false;
+    std::uint64_t value = 0;
+    while (is_digit(peek())) {
+        any_digit = true;
+        value = value * 10 + static_cast<std::uint64_t>(take() - '0');
+        too_large = too_large || value > most;
+        value = too_large ? 0 : value;
+    }
+    const bool refused = !any_digit || too_large;
+    return {refused ? Reply_Status::rejected : Reply_Status::read, negative, value};
+}
+
+Number_Reply<std::uint16_t> Reply_Reader::read_menu_code() {
+    constexpr std::uint64_t most = std::numeric_limits<std::uint16_t>::max();
+    const Magnitude magnitude = read_magnitude(most, most);
+    const std::uint64_t value =
+        magnitude.negative ? (most + 1 - magnitude.value) & most : magnitude.value;
+    return {magnitude.status, static_cast<std::uint16_t>(value)};
+}
+
+Number_Reply<std::int32_t> Reply_Reader::read_rule_number() {
+    constexpr std::uint64_t most = std::numeric_limits<std::int32_t>::max();
+    const Magnitude magnitude = read_magnitude(most, most + 1);
+    const auto value = static_cast<std::int64_t>(magnitude.value);
+    return {magnitude.status,
+            static_cast<std::int32_t>(magnitude.negative ? -value : value)};
+}
+
+std::optional<char> Reply_Reader::read_answer_letter() {
+    if (take() == end_of_input) {
+        return std::nullopt;
+    }
+    const int answer = take();
+    if (answer == end_of_input) {
+        return std::nullopt;
+    }
+    return static_cast<char>(answer);
+}
+
+void Reply_Reader::discard_rest_of_line() {
+    for (int c = peek(); c != end_of_input && c != '\n'; c = peek()) {
+        take();
+    }
+}

@@ -191,8 +191,7 @@ bool Dialogue::ask_start_number() {
 }
 
 Pass_End Dialogue::ask_keep_going() {
-    const std::optional<char> answer =
-        prompt(keep_going_question).read_answer_letter();
+    const std::optional<char> answer = prompt(keep_going_question).read_answer_letter();
     if (!answer) {
         return Pass_End::input_ended;
     }

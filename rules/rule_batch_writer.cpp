@@ -22,8 +22,7 @@ std::error_code last_system_error() {
 
 } // namespace
 
-Rule_File::Rule_File(std::string name, std::FILE* stream,
-                     std::error_code open_error)
+Rule_File::Rule_File(std::string name, std::FILE* stream, std::error_code open_error)
     : name_(std::move(name)), stream_(stream), open_error_(open_error) {}
 
 std::error_code Rule_File::append_and_close(std::string_view text) {
@@ -56,7 +55,7 @@ Rule_File open_rule_file(std::string name) {
     // Unbuffered, so that a batch handed over in one piece reaches the file in
     // one append write: a killed run leaves only whole batches, and runs
     // appending to the same file never interleave a batch's lines.
-    std::setvbuf(stream, nullptr, _IONBF, 0);
+    (void)std::setvbuf(stream, nullptr, _IONBF, 0);
     return {std::move(name), stream, {}};
 }
 
@@ -65,7 +64,7 @@ void format_rule_line(std::string& line_buffer, std::int32_t number,
                       Term_Code game_score, Term_Code game_time,
                       Term_Code desired_position) {
     char digits[16];
-    const auto digits_end =
+    auto* const digits_end =
         std::to_chars(std::begin(digits), std::end(digits), number).ptr;
 
     line_buffer.append("RULE ").append(digits, digits_end);
@@ -91,8 +90,7 @@ std::error_code write_rule_batch(Rule_File& rule_file, const Rule_Choice& choice
         for (Term_Code time = first_code(Variable::Game_Time);
              time <= last_code(Variable::Game_Time); ++time) {
             format_rule_line(batch, rule_number, choice.puck_position,
-                             choice.possession, score, time,
-                             choice.desired_position);
+                             choice.possession, score, time, choice.desired_position);
             rule_number = next_rule_number(rule_number);
         }
     }

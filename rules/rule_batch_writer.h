@@ -28,11 +28,12 @@ public:
 
     /// Appends `text` in one write and closes the file; a file that failed
     /// to open takes nothing and reports nothing.
-    std::error_code append_and_close(std::string_view text);
+    [[nodiscard]] std::error_code append_and_close(std::string_view text);
 
 private:
     struct Closer {
-        void operator()(std::FILE* stream) const { std::fclose(stream); }
+        // Nothing written is pending here, so closing cannot lose data.
+        void operator()(std::FILE* stream) const { (void)std::fclose(stream); }
     };
 
     std::string name_;
@@ -41,7 +42,7 @@ private:
 };
 
 /// Opens `name` for appending, creating it if it is missing.
-Rule_File open_rule_file(std::string name);
+[[nodiscard]] Rule_File open_rule_file(std::string name);
 
 /// Appends one rule line, ending in a line end, to `line_buffer`.
 void format_rule_line(std::string& line_buffer, std::int32_t number,
@@ -53,5 +54,6 @@ void format_rule_line(std::string& line_buffer, std::int32_t number,
 /// from `rule_number`, closes the file and leaves `rule_number` twelve higher.
 /// Returns why the batch could not be written; a file that failed to open
 /// drops the batch without an error, since its failure is already known.
-std::error_code write_rule_batch(Rule_File& rule_file, const Rule_Choice& choice,
-                                 std::int32_t& rule_number);
+[[nodiscard]] std::error_code write_rule_batch(Rule_File& rule_file,
+                                               const Rule_Choice& choice,
+                                               std::int32_t& rule_number);

@@ -39,7 +39,9 @@ std::string_view variable_name(Variable variable) {
     return term_table(variable).variable_name;
 }
 
-Term_Code first_code(Variable variable) { return term_table(variable).first_code; }
+Term_Code first_code(Variable variable) {
+    return term_table(variable).first_code;
+}
 
 Term_Code last_code(Variable variable) {
     const Term_Table& table = term_table(variable);

@@ -12,14 +12,22 @@ inline std::string expected_batch(std::int32_t first, const std::string& puck_po
     const char* const scores[] = {"BEH", "TIE", "AHE"};
     const char* const times[] = {"1ST", "2ND", "3RD", "END"};
     std::string batch;
-    std::uint32_t number = static_cast<std::uint32_t>(first);
+    auto number = static_cast<std::uint32_t>(first);
     for (const char* score : scores) {
         for (const char* time : times) {
-            batch += "RULE " + std::to_string(static_cast<std::int32_t>(number++)) +
-                     ": IF (Puck_Position IS " + puck_position +
-                     ") AND (Possession IS " + possession + ") AND (Game_Score IS " +
-                     score + ") AND (Game_Time IS " + time +
-                     ") THEN (Desired_Position IS " + desired_position + ");\n";
+            batch.append("RULE ")
+                .append(std::to_string(static_cast<std::int32_t>(number++)))
+                .append(": IF (Puck_Position IS ")
+                .append(puck_position)
+                .append(") AND (Possession IS ")
+                .append(possession)
+                .append(") AND (Game_Score IS ")
+                .append(score)
+                .append(") AND (Game_Time IS ")
+                .append(time)
+                .append(") THEN (Desired_Position IS ")
+                .append(desired_position)
+                .append(");\n");
         }
     }
     return batch;

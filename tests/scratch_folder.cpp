@@ -15,7 +15,7 @@ Scratch_Folder::Scratch_Folder() {
     if (mkdtemp(buffer.data()) == nullptr) {
         throw std::runtime_error("cannot make a scratch folder");
     }
-    path_ = buffer.data();
+    path_ = std::string(buffer.data());
 }
 
 Scratch_Folder::~Scratch_Folder() {

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -41,7 +43,7 @@ public:
 
     /// Waits until `text` arrives after whatever was awaited before.
     bool await(const std::string& text);
-    void type(const std::string& reply);
+    void type(const std::string& reply) const;
     /// Reads what is left and returns the exit status, or -1 if it hangs.
     int finish();
     const std::string& output() const { return output_; }
@@ -65,7 +67,8 @@ private:
     _exit(127);
 }
 
-Running_Program::Running_Program(const std::filesystem::path& folder, bool at_terminal) {
+Running_Program::Running_Program(const std::filesystem::path& folder,
+                                 bool at_terminal) {
     if (at_terminal) {
         int terminal = -1;
         pid_ = forkpty(&terminal, nullptr, nullptr, nullptr);
@@ -124,11 +127,8 @@ bool Running_Program::read_more(Clock::time_point deadline) {
     if (got <= 0) { // a terminal whose program has ended reads as an error
         return false;
     }
-    for (const char c : std::string_view(buffer, static_cast<std::size_t>(got))) {
-        if (c != '\r') { // a terminal ends each line with CR LF
-            output_.push_back(c);
-        }
-    }
+    // A terminal ends each line with CR LF.
+    std::remove_copy(buffer, buffer + got, std::back_inserter(output_), '\r');
     return true;
 }
 
@@ -146,7 +146,7 @@ bool Running_Program::await(const std::string& text) {
     }
 }
 
-void Running_Program::type(const std::string& reply) {
+void Running_Program::type(const std::string& reply) const {
     EXPECT_EQ(write(to_program_, reply.data(), reply.size()),
               static_cast<ssize_t>(reply.size()));
 }
@@ -179,10 +179,18 @@ std::string Running_Program::errors() const {
 
 // Two passes into one file, the second from a start number, then "n".
 const std::vector<Step> two_passes = {
-    {file_prompt, "rules.txt\n"}, {menu_1, "2\n"},         {menu_2, "1\n"},
-    {menu_3, "4\n"},              {start_question, "n\n"}, {keep_going, "y\n"},
-    {file_prompt, "rules.txt\n"}, {menu_1, "7\n"},         {menu_2, "3\n"},
-    {menu_3, "1\n"},              {start_question, "y\n"}, {start_prompt, "-5\n"},
+    {file_prompt, "rules.txt\n"},
+    {menu_1, "2\n"},
+    {menu_2, "1\n"},
+    {menu_3, "4\n"},
+    {start_question, "n\n"},
+    {keep_going, "y\n"},
+    {file_prompt, "rules.txt\n"},
+    {menu_1, "7\n"},
+    {menu_2, "3\n"},
+    {menu_3, "1\n"},
+    {start_question, "y\n"},
+    {start_prompt, "-5\n"},
     {keep_going, "n\n"},
 };
 
@@ -191,8 +199,8 @@ const std::string two_passes_output =
     file_prompt + menu_1 + menu_2 + menu_3 + start_question + start_prompt +
     "Starting at rule number -5\n" + generating + keep_going + stopping;
 
-const std::string two_passes_rules = expected_batch(0, "SDEF", "OWN", "NEU") +
-                                     expected_batch(-5, "DOFF", "OPP", "DDEF");
+const std::string two_passes_rules =
+    expected_batch(0, "SDEF", "OWN", "NEU") + expected_batch(-5, "DOFF", "OPP", "DDEF");
 
 void run_steps(Running_Program& program, const std::vector<Step>& steps) {
     for (const Step& step : steps) {

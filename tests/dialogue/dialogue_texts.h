@@ -4,12 +4,14 @@
 #include <string>
 
 const std::string file_prompt = "\nPlease enter in the filename to be used: ";
-const std::string menu_1 = "Choose what value to hold Puck_Position at:\n"
-                           "1. DDEF\n2. SDEF\n3. DNEU\n4. NEU\n5. ONEU\n6. SOFF\n7. DOFF\n";
+const std::string menu_1 =
+    "Choose what value to hold Puck_Position at:\n"
+    "1. DDEF\n2. SDEF\n3. DNEU\n4. NEU\n5. ONEU\n6. SOFF\n7. DOFF\n";
 const std::string menu_2 = "Choose what value to hold Posession at:\n"
                            "1. OWN\n2. NEU\n3. OPP\n";
-const std::string menu_3 = "Now choose what the Desired_Position should be for the rules:\n"
-                           "1. DDEF\n2. SDEF\n3. DNEU\n4. NEU\n5. ONEU\n6. SOFF\n7. DOFF\n";
+const std::string menu_3 =
+    "Now choose what the Desired_Position should be for the rules:\n"
+    "1. DDEF\n2. SDEF\n3. DNEU\n4. NEU\n5. ONEU\n6. SOFF\n7. DOFF\n";
 const std::string invalid = "Invalid choice... pick again\n";
 const std::string start_question = "Do you want to start at a specific rule number?\n";
 const std::string start_prompt = "Enter in the number to start the rules with...\n";

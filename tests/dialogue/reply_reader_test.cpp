@@ -17,7 +17,8 @@ std::string unread(std::istream& in) {
 // What the standard extraction into Number makes of `text`; a text of white
 // space alone is input that ended before any reply.
 template <typename Number>
-std::pair<Number_Reply<Number>, std::string> extract_as_standard(const std::string& text) {
+std::pair<Number_Reply<Number>, std::string>
+extract_as_standard(const std::string& text) {
     std::istringstream in(text);
     Number value{};
     in >> value;
@@ -46,11 +47,41 @@ void expect_standard_extraction(const std::string& text, Read read) {
 }
 
 const char* const number_replies[] = {
-    "2", "+2", "007", "3abc", "0x3", "8 3", "  \n\n 5\n", "\v\f\r\t7", "-0", "0",
-    "-1", "65535", "65536", "-65535", "-65536", "70000", "4294967296",
-    "2147483647", "2147483648", "-2147483648", "-2147483649", "-4294967295",
-    "00000000000000000000001", "99999999999999999999999abc", "+", "-", "+-3",
-    "- 3", "abc", "3.5", "1e3", "\xff", "", " ", "\n\n",
+    "2",
+    "+2",
+    "007",
+    "3abc",
+    "0x3",
+    "8 3",
+    "  \n\n 5\n",
+    "\v\f\r\t7",
+    "-0",
+    "0",
+    "-1",
+    "65535",
+    "65536",
+    "-65535",
+    "-65536",
+    "70000",
+    "4294967296",
+    "2147483647",
+    "2147483648",
+    "-2147483648",
+    "-2147483649",
+    "-4294967295",
+    "00000000000000000000001",
+    "99999999999999999999999abc",
+    "+",
+    "-",
+    "+-3",
+    "- 3",
+    "abc",
+    "3.5",
+    "1e3",
+    "\xff",
+    "",
+    " ",
+    "\n\n",
 };
 
 TEST(Reply_Reader, reads_a_menu_code_as_the_standard_extraction_does) {
@@ -95,8 +126,8 @@ TEST(Reply_Reader, takes_the_character_after_the_one_it_discards) {
         const char* rest;
     };
     const Row rows[] = {
-        {"\ny\n", 'y', "\n"},  {"\nno\n", 'n', "o\n"}, {"o\n", '\n', ""},
-        {"\n\n", '\n', ""},    {"\n \n", ' ', "\n"},   {"\n", std::nullopt, ""},
+        {"\ny\n", 'y', "\n"},   {"\nno\n", 'n', "o\n"}, {"o\n", '\n', ""},
+        {"\n\n", '\n', ""},     {"\n \n", ' ', "\n"},   {"\n", std::nullopt, ""},
         {"", std::nullopt, ""},
     };
     for (const Row& row : rows) {

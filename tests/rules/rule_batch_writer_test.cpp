@@ -36,7 +36,8 @@ TEST(Rule_Line, is_written_byte_for_byte) {
          "IS TIE) AND (Game_Time IS 3RD) THEN (Desired_Position IS NEU);\n"},
         {smallest, 0, 0,
          "RULE -2147483648: IF (Puck_Position IS SDEF) AND (Possession IS OWN) AND "
-         "(Game_Score IS BEH) AND (Game_Time IS 1ST) THEN (Desired_Position IS NEU);\n"},
+         "(Game_Score IS BEH) AND (Game_Time IS 1ST) THEN (Desired_Position IS "
+         "NEU);\n"},
     };
     for (const Row& row : rows) {
         std::string line = "kept|";
@@ -93,7 +94,8 @@ TEST(Rule_File, drops_the_batch_of_a_name_it_cannot_open) {
         std::errc error;
     };
     const Scratch_Folder folder;
-    const std::string missing_folder = (folder.path() / "missing" / "rules.txt").string();
+    const std::string missing_folder =
+        (folder.path() / "missing" / "rules.txt").string();
     const std::string cut_at_nul = (folder.path() / "cut").string();
     const Row rows[] = {
         {"missing folder", missing_folder, std::errc::no_such_file_or_directory},

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string menus = menu_1 + menu_2 + menu_3;
 const std::string pass = file_prompt + menus + start_question + generating + keep_going;
 
@@ -170,6 +172,14 @@ const Session sessions[] = {
      {{"r", batch(12)}},
      1,
      "rule_writer: cannot write '/dev/full': No space left on device\n"},
+    {"name_holding_a_nul",
+     "cut\0off\n2 1 4\nn\nn\n"s,
+     pass + stopping,
+     {},
+     1,
+     "rule_writer: cannot open 'cut\0off': Invalid argument\n"s,
+     {},
+     {"cut"}},
     // End of input.
     {"ends_at_the_first_name", "", file_prompt + "\n", {}},
     {"ends_at_a_later_name",

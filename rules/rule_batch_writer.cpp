@@ -1,8 +1,7 @@
-// Formatting of the rule line and the one-write append of a whole batch.
+// The batch of twelve rules and its one-write append to the rule file.
 #include "rules/rule_batch_writer.h"
 
 #include <cerrno>
-#include <charconv>
 #include <utility>
 
 namespace {
@@ -57,28 +56,6 @@ Rule_File open_rule_file(std::string name) {
     // appending to the same file never interleave a batch's lines.
     (void)std::setvbuf(stream, nullptr, _IONBF, 0);
     return {std::move(name), stream, {}};
-}
-
-void format_rule_line(std::string& line_buffer, std::int32_t number,
-                      Term_Code puck_position, Term_Code possession,
-                      Term_Code game_score, Term_Code game_time,
-                      Term_Code desired_position) {
-    char digits[16];
-    auto* const digits_end =
-        std::to_chars(std::begin(digits), std::end(digits), number).ptr;
-
-    line_buffer.append("RULE ").append(digits, digits_end);
-    line_buffer.append(": IF (Puck_Position IS ")
-        .append(term_name(Variable::Puck_Position, puck_position));
-    line_buffer.append(") AND (Possession IS ")
-        .append(term_name(Variable::Possession, possession));
-    line_buffer.append(") AND (Game_Score IS ")
-        .append(term_name(Variable::Game_Score, game_score));
-    line_buffer.append(") AND (Game_Time IS ")
-        .append(term_name(Variable::Game_Time, game_time));
-    line_buffer.append(") THEN (Desired_Position IS ")
-        .append(term_name(Variable::Desired_Position, desired_position));
-    line_buffer.append(");\n");
 }
 
 std::error_code write_rule_batch(Rule_File& rule_file, const Rule_Choice& choice,

@@ -1,7 +1,8 @@
-// The rule file and its one format, the rule line, and the writer that
-// appends a batch of twelve numbered rules to it.
+// The rule file, and the writer that appends a batch of twelve numbered rules
+// to it.
 #pragma once
 
+#include "rules/rule_line.h"
 #include "rules/rule_vocabulary.h"
 
 #include <cstdint>
@@ -43,12 +44,6 @@ private:
 
 /// Opens `name` for appending, creating it if it is missing.
 [[nodiscard]] Rule_File open_rule_file(std::string name);
-
-/// Appends one rule line, ending in a line end, to `line_buffer`.
-void format_rule_line(std::string& line_buffer, std::int32_t number,
-                      Term_Code puck_position, Term_Code possession,
-                      Term_Code game_score, Term_Code game_time,
-                      Term_Code desired_position);
 
 /// Appends the twelve rules of `choice` (every score by every time) numbered
 /// from `rule_number`, closes the file and leaves `rule_number` twelve higher.

@@ -2,7 +2,9 @@
 // the ordered terms of each, named by small term codes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 using Term_Code = std::uint16_t;
@@ -15,6 +17,8 @@ enum class Variable : std::uint8_t {
     Game_Time,
     Desired_Position,
 };
+
+constexpr std::size_t variable_count = 5;
 
 /// One variable's name and its terms; the term of `code` is
 /// `terms[code - first_code]`.
@@ -34,3 +38,6 @@ Term_Code last_code(Variable variable);
 /// The term text of `code`; throws std::out_of_range for a code outside the
 /// variable's range, which is always a programming error.
 std::string_view term_name(Variable variable, Term_Code code);
+
+/// The code of `term` in `variable`'s table, if the variable has that term.
+std::optional<Term_Code> find_term(Variable variable, std::string_view term);

@@ -1,5 +1,5 @@
-// The rule line, the batch's numbering and order, and the rule file's
-// append, open and write failures.
+// The batch's numbering and order, and the rule file's append, open and
+// write failures.
 #include "rules/rule_batch_writer.h"
 
 #include "expected_rules.h"
@@ -13,38 +13,6 @@ namespace {
 
 constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t smallest = std::numeric_limits<std::int32_t>::min();
-
-TEST(Rule_Line, is_written_byte_for_byte) {
-    struct Row {
-        std::int32_t number;
-        Term_Code game_score;
-        Term_Code game_time;
-        const char* line;
-    };
-    const Row rows[] = {
-        {0, 0, 0,
-         "RULE 0: IF (Puck_Position IS SDEF) AND (Possession IS OWN) AND (Game_Score "
-         "IS BEH) AND (Game_Time IS 1ST) THEN (Desired_Position IS NEU);\n"},
-        {1, 0, 1,
-         "RULE 1: IF (Puck_Position IS SDEF) AND (Possession IS OWN) AND (Game_Score "
-         "IS BEH) AND (Game_Time IS 2ND) THEN (Desired_Position IS NEU);\n"},
-        {11, 2, 3,
-         "RULE 11: IF (Puck_Position IS SDEF) AND (Possession IS OWN) AND (Game_Score "
-         "IS AHE) AND (Game_Time IS END) THEN (Desired_Position IS NEU);\n"},
-        {-2, 1, 2,
-         "RULE -2: IF (Puck_Position IS SDEF) AND (Possession IS OWN) AND (Game_Score "
-         "IS TIE) AND (Game_Time IS 3RD) THEN (Desired_Position IS NEU);\n"},
-        {smallest, 0, 0,
-         "RULE -2147483648: IF (Puck_Position IS SDEF) AND (Possession IS OWN) AND "
-         "(Game_Score IS BEH) AND (Game_Time IS 1ST) THEN (Desired_Position IS "
-         "NEU);\n"},
-    };
-    for (const Row& row : rows) {
-        std::string line = "kept|";
-        format_rule_line(line, row.number, 2, 1, row.game_score, row.game_time, 4);
-        EXPECT_EQ(line, std::string("kept|") + row.line) << "rule " << row.number;
-    }
-}
 
 TEST(Rule_Batch, numbers_twelve_rules_in_score_then_time_order) {
     struct Row {

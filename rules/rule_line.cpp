@@ -1,0 +1,169 @@
+// The rule line, written and read from one list of pieces, so that what the
+// writer produces is exactly what the checker accepts.
+#include "rules/rule_line.h"
+
+#include <charconv>
+#include <iterator>
+
+namespace {
+
+// A line is: "RULE ", the number, then for each variable in rule order its
+// lead, its name, " IS " and its term, and last ");".
+constexpr std::string_view rule_keyword = "RULE ";
+constexpr std::string_view leads[variable_count] = {": IF (", ") AND (", ") AND (",
+                                                    ") AND (", ") THEN ("};
+constexpr std::string_view is_keyword = " IS ";
+constexpr std::string_view rule_end = ");";
+
+Variable variable_at(std::size_t place) {
+    return static_cast<Variable>(place);
+}
+
+bool is_term_character(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+std::string quoted(std::string_view text) {
+    return std::string("\"").append(text).append("\"");
+}
+
+/// Reads through a line piece by piece, keeping its column for messages.
+class Line_Cursor {
+public:
+    explicit Line_Cursor(std::string_view line) : line_(line) {}
+
+    bool take(std::string_view piece) {
+        if (line_.substr(at_, piece.size()) != piece) {
+            return false;
+        }
+        at_ += piece.size();
+        return true;
+    }
+
+    std::string_view take_while(bool (*wanted)(char)) {
+        const std::size_t start = at_;
+        while (at_ < line_.size() && wanted(line_[at_])) {
+            ++at_;
+        }
+        return line_.substr(start, at_ - start);
+    }
+
+    std::string_view rest() const { return line_.substr(at_); }
+    std::string at_column() const { return " at column " + std::to_string(at_ + 1); }
+
+private:
+    std::string_view line_;
+    std::size_t at_ = 0;
+};
+
+Parsed_Rule_Line failure(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
+
+Parsed_Rule_Line expected(std::string_view piece, const Line_Cursor& cursor) {
+    return failure("expected " + quoted(piece) + cursor.at_column());
+}
+
+// Only the plain decimal the writer produces: no plus sign, no leading zero,
+// no "-0", and within 32 bits.
+std::optional<std::int32_t> read_rule_number(Line_Cursor& cursor, std::string& error) {
+    const std::string at = cursor.at_column();
+    const bool negative = cursor.take("-");
+    const std::string_view digits =
+        cursor.take_while([](char c) { return c >= '0' && c <= '9'; });
+    const std::string text = (negative ? "-" : "") + std::string(digits);
+    std::int32_t number = 0;
+    if (digits.empty()) {
+        error = "expected a rule number" + at;
+    } else if ((digits.size() > 1 || negative) && digits[0] == '0') {
+        error = "rule number " + quoted(text) + " is not in plain decimal" + at;
+    } else if (std::from_chars(text.data(), text.data() + text.size(), number).ec !=
+               std::errc()) {
+        error = "rule number " + quoted(text) + " is out of range" + at;
+    } else {
+        return number;
+    }
+    return std::nullopt;
+}
+
+std::string term_error(Variable variable, std::string_view term,
+                       const std::string& at) {
+    if (term.empty()) {
+        return "expected a " + std::string(variable_name(variable)) + " term" + at;
+    }
+    std::string error =
+        std::string(variable_name(variable)) + " has no term " + quoted(term) + at;
+    for (std::size_t place = 0; place < variable_count; ++place) {
+        if (find_term(variable_at(place), term)) {
+            return error.append(" (it is a ")
+                .append(variable_name(variable_at(place)))
+                .append(" term)");
+        }
+    }
+    return error;
+}
+
+} // namespace
+
+void format_rule_line(std::string& line_buffer, std::int32_t number,
+                      Term_Code puck_position, Term_Code possession,
+                      Term_Code game_score, Term_Code game_time,
+                      Term_Code desired_position) {
+    const Term_Code codes[variable_count] = {puck_position, possession, game_score,
+                                             game_time, desired_position};
+    char digits[16];
+    auto* const digits_end =
+        std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    line_buffer.append(rule_keyword).append(digits, digits_end);
+    for (std::size_t place = 0; place < variable_count; ++place) {
+        const Variable variable = variable_at(place);
+        line_buffer.append(leads[place]).append(variable_name(variable));
+        line_buffer.append(is_keyword).append(term_name(variable, codes[place]));
+    }
+    line_buffer.append(rule_end).append("\n");
+}
+
+Parsed_Rule_Line parse_rule_line(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    if (line.empty()) {
+        return failure("empty line");
+    }
+    Line_Cursor cursor(line);
+    if (!cursor.take(rule_keyword)) {
+        return expected(rule_keyword, cursor);
+    }
+    std::string error;
+    const std::optional<std::int32_t> number = read_rule_number(cursor, error);
+    if (!number) {
+        return failure(error);
+    }
+    Rule rule{*number, {}};
+    for (std::size_t place = 0; place < variable_count; ++place) {
+        const Variable variable = variable_at(place);
+        for (const std::string_view piece :
+             {leads[place], variable_name(variable), is_keyword}) {
+            if (!cursor.take(piece)) {
+                return expected(piece, cursor);
+            }
+        }
+        const std::string at = cursor.at_column();
+        const std::string_view term = cursor.take_while(is_term_character);
+        const std::optional<Term_Code> code = find_term(variable, term);
+        if (!code) {
+            return failure(term_error(variable, term, at));
+        }
+        rule.codes[place] = *code;
+    }
+    if (!cursor.take(rule_end)) {
+        return expected(rule_end, cursor);
+    }
+    if (!cursor.rest().empty()) {
+        const bool blanks =
+            cursor.rest().find_first_not_of(" \t") == std::string_view::npos;
+        return failure((blanks ? "trailing blanks" : "unexpected text") +
+                       std::string(" after the rule") + cursor.at_column());
+    }
+    return {rule, {}};
+}

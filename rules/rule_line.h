@@ -1,0 +1,38 @@
+// The rule line, the one text format of a rule file: written by the batch
+// writer and read back by the checker from the same pieces.
+#pragma once
+
+#include "rules/rule_vocabulary.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// One rule: its number and a term code for each variable, indexed by
+/// Variable.
+struct Rule {
+    std::int32_t number;
+    std::array<Term_Code, variable_count> codes;
+
+    Term_Code code(Variable variable) const {
+        return codes[static_cast<std::size_t>(variable)];
+    }
+};
+
+/// Appends one rule line, ending in a line end, to `line_buffer`.
+void format_rule_line(std::string& line_buffer, std::int32_t number,
+                      Term_Code puck_position, Term_Code possession,
+                      Term_Code game_score, Term_Code game_time,
+                      Term_Code desired_position);
+
+/// A rule read from a line, or what is wrong with the line.
+struct Parsed_Rule_Line {
+    std::optional<Rule> rule;
+    std::string error;
+};
+
+/// Reads one line, without its line end, exactly as format_rule_line writes
+/// it; a CR before the line end, as on Windows, is allowed.
+Parsed_Rule_Line parse_rule_line(std::string_view line);

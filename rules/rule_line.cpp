@@ -49,50 +49,58 @@ public:
     }
 
     std::string_view rest() const { return line_.substr(at_); }
-    std::string at_column() const { return " at column " + std::to_string(at_ + 1); }
+    std::size_t column() const { return at_ + 1; }
 
 private:
     std::string_view line_;
     std::size_t at_ = 0;
 };
 
+// Messages are built only for a malformed line, so a good one costs no text.
+std::string at_column(std::size_t column) {
+    return " at column " + std::to_string(column);
+}
+
 Parsed_Rule_Line failure(std::string error) {
     return {std::nullopt, std::move(error)};
 }
 
 Parsed_Rule_Line expected(std::string_view piece, const Line_Cursor& cursor) {
-    return failure("expected " + quoted(piece) + cursor.at_column());
+    return failure("expected " + quoted(piece) + at_column(cursor.column()));
 }
 
 // Only the plain decimal the writer produces: no plus sign, no leading zero,
 // no "-0", and within 32 bits.
 std::optional<std::int32_t> read_rule_number(Line_Cursor& cursor, std::string& error) {
-    const std::string at = cursor.at_column();
+    const std::size_t column = cursor.column();
+    const std::string_view rest = cursor.rest();
     const bool negative = cursor.take("-");
     const std::string_view digits =
         cursor.take_while([](char c) { return c >= '0' && c <= '9'; });
-    const std::string text = (negative ? "-" : "") + std::string(digits);
+    const std::string_view text = rest.substr(0, cursor.column() - column);
     std::int32_t number = 0;
     if (digits.empty()) {
-        error = "expected a rule number" + at;
+        error = "expected a rule number";
     } else if ((digits.size() > 1 || negative) && digits[0] == '0') {
-        error = "rule number " + quoted(text) + " is not in plain decimal" + at;
+        error = "rule number " + quoted(text) + " is not in plain decimal";
     } else if (std::from_chars(text.data(), text.data() + text.size(), number).ec !=
                std::errc()) {
-        error = "rule number " + quoted(text) + " is out of range" + at;
+        error = "rule number " + quoted(text) + " is out of range";
     } else {
         return number;
     }
+    error += at_column(column);
     return std::nullopt;
 }
 
-std::string term_error(Variable variable, std::string_view term,
-                       const std::string& at) {
+// Names the variable that does have the term, the usual slip being a term
+// of another variable in this place.
+std::string term_error(Variable variable, std::string_view term, std::size_t column) {
+    const std::string name(variable_name(variable));
     if (term.empty()) {
-        return "expected a " + std::string(variable_name(variable)) + " term" + at;
+        return "expected a " + name + " term" + at_column(column);
     }
-    std::string error =
-        std::string(variable_name(variable)) + " has no term " + quoted(term) + at;
+    std::string error = name + " has no term " + quoted(term) + at_column(column);
     for (std::size_t place = 0; place < variable_count; ++place) {
         if (find_term(variable_at(place), term)) {
             return error.append(" (it is a ")
@@ -148,11 +156,11 @@ Parsed_Rule_Line parse_rule_line(std::string_view line) {
                 return expected(piece, cursor);
             }
         }
-        const std::string at = cursor.at_column();
+        const std::size_t column = cursor.column();
         const std::string_view term = cursor.take_while(is_term_character);
         const std::optional<Term_Code> code = find_term(variable, term);
         if (!code) {
-            return failure(term_error(variable, term, at));
+            return failure(term_error(variable, term, column));
         }
         rule.codes[place] = *code;
     }
@@ -163,7 +171,7 @@ Parsed_Rule_Line parse_rule_line(std::string_view line) {
         const bool blanks =
             cursor.rest().find_first_not_of(" \t") == std::string_view::npos;
         return failure((blanks ? "trailing blanks" : "unexpected text") +
-                       std::string(" after the rule") + cursor.at_column());
+                       std::string(" after the rule") + at_column(cursor.column()));
     }
     return {rule, {}};
 }

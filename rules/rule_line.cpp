@@ -2,6 +2,7 @@
 // writer produces is exactly what the checker accepts.
 #include "rules/rule_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 
@@ -150,11 +151,13 @@ Parsed_Rule_Line parse_rule_line(std::string_view line) {
     Rule rule{*number, {}};
     for (std::size_t place = 0; place < variable_count; ++place) {
         const Variable variable = variable_at(place);
-        for (const std::string_view piece :
-             {leads[place], variable_name(variable), is_keyword}) {
-            if (!cursor.take(piece)) {
-                return expected(piece, cursor);
-            }
+        const std::string_view pieces[] = {leads[place], variable_name(variable),
+                                           is_keyword};
+        const auto* missing =
+            std::find_if(std::begin(pieces), std::end(pieces),
+                         [&](auto piece) { return !cursor.take(piece); });
+        if (missing != std::end(pieces)) {
+            return expected(*missing, cursor);
         }
         const std::size_t column = cursor.column();
         const std::string_view term = cursor.take_while(is_term_character);

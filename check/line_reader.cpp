@@ -1,0 +1,43 @@
+// Line splitting over fread, so a line costs a memchr and no copy unless it
+// spans two reads.
+#include "check/line_reader.h"
+
+#include <cerrno>
+#include <cstring>
+
+bool Line_Reader::fill() {
+    errno = 0;
+    end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    begin_ = 0;
+    if (end_ == 0 && std::ferror(file_) != 0) {
+        error_ = errno != 0 ? errno : EIO;
+    }
+    return end_ > 0;
+}
+
+bool Line_Reader::next(std::string_view& line) {
+    long_line_.clear();
+    bool spans_reads = false;
+    while (begin_ < end_ || fill()) {
+        const char* start = buffer_.data() + begin_;
+        const std::size_t left = end_ - begin_;
+        const auto* line_end = static_cast<const char*>(std::memchr(start, '\n', left));
+        if (line_end == nullptr) {
+            long_line_.append(start, left);
+            spans_reads = true;
+            begin_ = end_;
+            continue;
+        }
+        const auto length = static_cast<std::size_t>(line_end - start);
+        begin_ += length + 1;
+        if (!spans_reads) {
+            line = std::string_view(start, length);
+            return true;
+        }
+        line = long_line_.append(start, length);
+        return true;
+    }
+    // The last line may lack its line end.
+    line = long_line_;
+    return spans_reads && error_ == 0;
+}

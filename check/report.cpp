@@ -1,0 +1,166 @@
+// Layout of the report. The grid fits 80 columns: a row per Puck_Position
+// and Possession, a column per Game_Score and Game_Time.
+#include "check/report.h"
+
+#include <map>
+#include <ostream>
+
+namespace {
+
+constexpr int label_width = 13;
+constexpr int cell_width = 5;
+
+std::string pad(std::string_view text, std::size_t width) {
+    std::string padded(text);
+    padded.resize(std::max(width, padded.size()), ' ');
+    return padded;
+}
+
+std::string trim_end(std::string line) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+std::string situation_terms(std::size_t index) {
+    const Situation situation = situation_at(index);
+    const Variable premises[] = {Variable::Puck_Position, Variable::Possession,
+                                 Variable::Game_Score, Variable::Game_Time};
+    std::string terms;
+    for (std::size_t place = 0; place < situation.size(); ++place) {
+        terms.append(place > 0 ? " " : "")
+            .append(term_name(premises[place], situation[place]));
+    }
+    return terms;
+}
+
+std::string place_text(const Rule_Place& place,
+                       const std::vector<std::string>& labels) {
+    return labels.at(place.file) + ":" + std::to_string(place.line);
+}
+
+void print_summary(std::ostream& out, const Rule_Base& rule_base, std::size_t files) {
+    out << "Rules read:                        " << rule_base.rules_read() << '\n'
+        << "Files:                             " << files << '\n'
+        << "Situations covered:                " << rule_base.situations_covered()
+        << " of " << situation_count << '\n'
+        << "Conflicting situations:            " << rule_base.conflicting_situations()
+        << '\n'
+        << "Rules repeated word for word:      " << rule_base.repeated_rules() << '\n'
+        << "Rule numbers used more than once:  " << rule_base.reused_numbers().size()
+        << '\n'
+        << "Malformed lines:                   " << rule_base.malformed_lines() << '\n';
+}
+
+// The two heading lines: scores over their four times.
+void print_grid_heading(std::ostream& out) {
+    std::string scores = pad("Game_Score:", label_width);
+    std::string times = pad("Game_Time:", label_width);
+    for (Term_Code score = 0; score <= last_code(Variable::Game_Score); ++score) {
+        scores += pad(term_name(Variable::Game_Score, score), 4 * cell_width + 1);
+        for (Term_Code time = 0; time <= last_code(Variable::Game_Time); ++time) {
+            times += pad(term_name(Variable::Game_Time, time), cell_width);
+        }
+        times += ' ';
+    }
+    out << trim_end(scores) << '\n' << trim_end(times) << '\n';
+}
+
+std::string_view cell(const Rule_Base& rule_base, std::size_t situation) {
+    const std::vector<Term_Code> conclusions = rule_base.conclusions(situation);
+    if (conclusions.empty()) {
+        return ".";
+    }
+    if (conclusions.size() > 1) {
+        return "!";
+    }
+    return term_name(Variable::Desired_Position, conclusions.front());
+}
+
+void print_grid(std::ostream& out, const Rule_Base& rule_base) {
+    out << "\nCoverage: a row per Puck_Position and Possession, a column per "
+           "Game_Score\n"
+           "and Game_Time. A cell is the Desired_Position the rules give, \".\" where\n"
+           "no rule does, \"!\" where rules disagree.\n\n";
+    print_grid_heading(out);
+    constexpr std::size_t cells_in_row = 12;
+    for (std::size_t first = 0; first < situation_count; first += cells_in_row) {
+        const Situation situation = situation_at(first);
+        if (first > 0 && situation[1] == first_code(Variable::Possession)) {
+            out << '\n'; // a blank line between Puck_Position groups
+        }
+        std::string row =
+            pad(term_name(Variable::Puck_Position, situation[0]), 6) +
+            pad(term_name(Variable::Possession, situation[1]), label_width - 6);
+        for (std::size_t column = 0; column < cells_in_row; ++column) {
+            row += pad(cell(rule_base, first + column), cell_width);
+            row += column % 4 == 3 ? " " : "";
+        }
+        out << trim_end(row) << '\n';
+    }
+}
+
+// The places beyond those kept are only counted.
+std::string more_places(const Uses& uses) {
+    const std::uint64_t more = uses.count - uses.places.size();
+    return more > 0 ? "(+" + std::to_string(more) + " more)" : "";
+}
+
+void print_conflicts(std::ostream& out, const Rule_Base& rule_base,
+                     const std::vector<std::string>& labels) {
+    for (std::size_t situation = 0; situation < situation_count; ++situation) {
+        const std::vector<Term_Code> conclusions = rule_base.conclusions(situation);
+        if (conclusions.size() < 2) {
+            continue;
+        }
+        out << "\nConflict in " << situation_terms(situation) << ":\n";
+        for (const Term_Code desired : conclusions) {
+            const std::string_view term =
+                term_name(Variable::Desired_Position, desired);
+            const Uses& uses = rule_base.uses(situation, desired);
+            for (const Rule_Place& place : uses.places) {
+                out << place_text(place, labels) << ": RULE " << place.number << " -> "
+                    << term << '\n';
+            }
+            if (const std::string more = more_places(uses); !more.empty()) {
+                out << more << " -> " << term << '\n';
+            }
+        }
+    }
+}
+
+void print_reused_numbers(std::ostream& out, const Rule_Base& rule_base,
+                          const std::vector<std::string>& labels) {
+    const std::map<std::int32_t, Uses>& reused = rule_base.reused_numbers();
+    if (reused.empty()) {
+        return;
+    }
+    out << "\nRule numbers used more than once:\n";
+    for (const auto& [number, uses] : reused) {
+        out << "RULE " << number << ", " << uses.count << " times:";
+        for (const Rule_Place& place : uses.places) {
+            out << ' ' << place_text(place, labels);
+        }
+        if (const std::string more = more_places(uses); !more.empty()) {
+            out << ' ' << more;
+        }
+        out << '\n';
+    }
+}
+
+} // namespace
+
+void print_report(std::ostream& out, const Rule_Base& rule_base,
+                  const std::vector<std::string>& file_labels) {
+    print_summary(out, rule_base, file_labels.size());
+    print_grid(out, rule_base);
+    print_conflicts(out, rule_base, file_labels);
+    print_reused_numbers(out, rule_base, file_labels);
+}
+
+void print_missing_situations(std::ostream& out, const Rule_Base& rule_base) {
+    for (std::size_t situation = 0; situation < situation_count; ++situation) {
+        if (rule_base.conclusions(situation).empty()) {
+            out << situation_terms(situation) << '\n';
+        }
+    }
+}

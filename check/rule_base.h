@@ -1,0 +1,79 @@
+// What a set of rule files says taken together: which game situations its
+// rules cover, with which desired positions, and where it repeats itself.
+// Memory grows with the situations and the distinct rule numbers, never with
+// the number of lines read; numbers first used one after the other on
+// consecutive lines, as a batch is, take one entry together.
+#pragma once
+
+#include "rules/rule_line.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+/// One combination of the four premise terms.
+constexpr std::size_t situation_count = 7 * 3 * 3 * 4;
+
+/// How many places are kept for listing one conclusion or one rule number.
+constexpr std::size_t places_kept = 5;
+
+/// Where a rule stands: its file, by its place on the command line, and line.
+struct Rule_Place {
+    std::size_t file;
+    std::uint64_t line;
+    std::int32_t number;
+};
+
+/// The rules that say the same thing: how many, and the first few places.
+struct Uses {
+    std::uint64_t count = 0;
+    std::vector<Rule_Place> places;
+
+    void add(const Rule_Place& place);
+};
+
+/// A situation's premise codes, in rule order.
+using Situation = std::array<Term_Code, 4>;
+
+/// Situations are numbered in the vocabulary's order, Puck_Position first.
+std::size_t situation_index(const Rule& rule);
+Situation situation_at(std::size_t index);
+
+class Rule_Base {
+public:
+    void add(const Rule& rule, const Rule_Place& place);
+    void add_malformed_line() { ++malformed_lines_; }
+
+    std::uint64_t rules_read() const { return rules_read_; }
+    std::uint64_t malformed_lines() const { return malformed_lines_; }
+    /// Rules with the premises and conclusion of an earlier rule.
+    std::uint64_t repeated_rules() const { return repeated_rules_; }
+    std::size_t situations_covered() const;
+    std::size_t conflicting_situations() const;
+
+    /// The Desired_Position codes the rules give a situation, in order.
+    std::vector<Term_Code> conclusions(std::size_t situation) const;
+    const Uses& uses(std::size_t situation, Term_Code desired_position) const;
+    /// Rule numbers used more than once, in increasing order, with their uses.
+    const std::map<std::int32_t, Uses>& reused_numbers() const {
+        return reused_numbers_;
+    }
+
+private:
+    /// Numbers from a key on, first used on consecutive lines of one file.
+    struct Number_Run {
+        std::uint64_t length;
+        std::size_t file;
+        std::uint64_t first_line;
+    };
+
+    void add_number(const Rule_Place& place);
+
+    std::array<std::array<Uses, 7>, situation_count> conclusions_{};
+    std::map<std::int32_t, Number_Run> first_uses_;
+    std::map<std::int32_t, Uses> reused_numbers_;
+    std::uint64_t rules_read_ = 0;
+    std::uint64_t malformed_lines_ = 0;
+    std::uint64_t repeated_rules_ = 0;
+};

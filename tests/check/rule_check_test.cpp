@@ -1,0 +1,365 @@
+// The checker over small rule bases: its summary, grid, listings, messages
+// and exit status.
+#include "check/rule_check.h"
+
+#include "expected_rules.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+namespace {
+
+std::string summary(int rules, int files, int covered, int conflicts, int repeated,
+                    int reused, int malformed) {
+    return "Rules read:                        " + std::to_string(rules) +
+           "\nFiles:                             " + std::to_string(files) +
+           "\nSituations covered:                " + std::to_string(covered) +
+           " of 252\nConflicting situations:            " + std::to_string(conflicts) +
+           "\nRules repeated word for word:      " + std::to_string(repeated) +
+           "\nRule numbers used more than once:  " + std::to_string(reused) +
+           "\nMalformed lines:                   " + std::to_string(malformed) + "\n";
+}
+
+std::string row_label(const std::string& puck, const std::string& possession) {
+    return (puck + "      ").substr(0, 6) + possession;
+}
+
+// The grid with every row empty but those given whole.
+std::string grid(const std::map<std::string, std::string>& rows = {}) {
+    std::string text =
+        "\nCoverage: a row per Puck_Position and Possession, a column per Game_Score\n"
+        "and Game_Time. A cell is the Desired_Position the rules give, \".\" where\n"
+        "no rule does, \"!\" where rules disagree.\n\n"
+        "Game_Score:  BEH                  TIE                  AHE\n"
+        "Game_Time:   1ST  2ND  3RD  END   1ST  2ND  3RD  END   1ST  2ND  3RD  END\n";
+    const char* const pucks[] = {"DDEF", "SDEF", "DNEU", "NEU", "ONEU", "SOFF", "DOFF"};
+    const char* const possessions[] = {"OWN", "NEU", "OPP"};
+    for (const std::string puck : pucks) {
+        text += puck == "DDEF" ? "" : "\n";
+        for (const std::string possession : possessions) {
+            const std::string label = row_label(puck, possession);
+            const auto row = rows.find(label);
+            text += row != rows.end() ? row->second
+                                      : (label + "         ").substr(0, 13) +
+                                            ".    .    .    .     .    .    .    .     "
+                                            ".    .    .    .";
+            text += "\n";
+        }
+    }
+    return text;
+}
+
+std::string full_row(const std::string& label, const std::string& cell) {
+    std::string row = (label + "       ").substr(0, 13);
+    for (int column = 0; column < 12; ++column) {
+        row += (cell + "    ").substr(0, 5) + (column % 4 == 3 ? " " : "");
+    }
+    return row.erase(row.find_last_not_of(' ') + 1);
+}
+
+const std::string sdef_own = expected_batch(0, "SDEF", "OWN", "NEU");
+
+// Each Puck_Position and Possession in turn, the Desired_Position its puck's.
+std::string whole_rule_base() {
+    const char* const pucks[] = {"DDEF", "SDEF", "DNEU", "NEU", "ONEU", "SOFF", "DOFF"};
+    std::string rules;
+    std::int32_t first = 0;
+    for (const char* puck : pucks) {
+        for (const char* possession : {"OWN", "NEU", "OPP"}) {
+            rules += expected_batch(first, puck, possession, puck);
+            first += 12;
+        }
+    }
+    return rules;
+}
+
+std::string conflict_listing() {
+    const char* const scores[] = {"BEH", "TIE", "AHE"};
+    const char* const times[] = {"1ST", "2ND", "3RD", "END"};
+    std::string text;
+    int line = 1;
+    for (const char* score : scores) {
+        for (const char* time : times) {
+            const std::string n = std::to_string(line);
+            const std::string number = std::to_string(line - 1);
+            text.append("\nConflict in SDEF OWN ")
+                .append(score)
+                .append(" ")
+                .append(time);
+            text.append(":\na:").append(n).append(": RULE ").append(number);
+            text.append(" -> NEU\nb:").append(n).append(": RULE ").append(number);
+            text.append(" -> DOFF\n");
+            ++line;
+        }
+    }
+    return text;
+}
+
+// The reuse of the numbers 0 to 11, each on the line after its number in
+// every file; `places` names the places from the lines of the number's first
+// three copies in a file.
+template <typename Places> std::string reused_numbers(Places places) {
+    std::string text = "\nRule numbers used more than once:\n";
+    for (int line = 1; line <= 12; ++line) {
+        text += "RULE " + std::to_string(line - 1) + ", " +
+                places(std::to_string(line), std::to_string(line + 12),
+                       std::to_string(line + 24)) +
+                "\n";
+    }
+    return text;
+}
+
+struct Check {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string> files;
+    std::string output;
+    std::string errors;
+    int status;
+    std::string input{};
+};
+
+// The rule for SDEF OWN BEH 1ST -> NEU, numbered `number`.
+std::string first_line(std::int32_t number) {
+    const std::string batch = expected_batch(number, "SDEF", "OWN", "NEU");
+    return batch.substr(0, batch.find('\n') + 1);
+}
+
+const std::string malformed_file =
+    first_line(0) +
+    "RULE 1: IF (Puck_Position IS SDEF) AND (Possession IS OWN) AND (Game_Score IS "
+    "BEH) AND (Game_Time IS 2ND) THEN (Desired_Position IS NEU);   \n"
+    "RULE 2: IF (Puck_Position IS SDEF) AND (Possession IS OWN) AND (Game_Score IS "
+    "BEH) AND (Game_Time IS 3RD) THEN (Desired_Position IS NEU)\n"
+    "\n"
+    "RULE 4: IF (Puck_Position IS SDEF) AND (Possession IS OWN) AND (Game_Score IS "
+    "TIE) AND (Game_Time IS 1ST) THEN (Desired_Position IS XYZ);\n"
+    "RULE 5: IF (Puck_Position IS SDEF) AND (Possession IS OWN) AND (Game_Score IS "
+    "2ND) AND (Game_Time IS 2ND) THEN (Desired_Position IS NEU);\n"
+    "RULES 6: IF (Puck_Position IS SDEF) AND (Possession IS OWN) AND (Game_Score IS "
+    "TIE) AND (Game_Time IS 3RD) THEN (Desired_Position IS NEU);\n";
+
+// 167 batches, some 230 KB, with a line of 100,000 bytes after RULE 1000: lines
+// run across every boundary between the reader's blocks.
+std::string file_across_reads() {
+    std::string text;
+    for (std::int32_t batch = 0; batch < 167; ++batch) {
+        text += expected_batch(12 * batch, "SDEF", "OWN", "NEU");
+        if (batch == 83) {
+            const std::size_t line_1000 = text.find("RULE 1000:");
+            text.insert(text.find('\n', line_1000) + 1,
+                        std::string(100000, 'x') + "\n");
+        }
+    }
+    return text;
+}
+
+std::string with_crlf(const std::string& lines) {
+    std::string text;
+    for (const char c : lines) {
+        text += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    return text;
+}
+
+const Check checks[] = {
+    {"empty_file", {"a"}, {{"a", ""}}, summary(0, 1, 0, 0, 0, 0, 0) + grid(), "", 0},
+    {"one_batch",
+     {"a"},
+     {{"a", sdef_own}},
+     summary(12, 1, 12, 0, 0, 0, 0) +
+         grid({{"SDEF  OWN", full_row("SDEF  OWN", "NEU")}}),
+     "",
+     0},
+    {"whole_rule_base",
+     {"a"},
+     {{"a", whole_rule_base()}},
+     summary(252, 1, 252, 0, 0, 0, 0) +
+         [] {
+             std::map<std::string, std::string> rows;
+             for (const std::string puck :
+                  {"DDEF", "SDEF", "DNEU", "NEU", "ONEU", "SOFF", "DOFF"}) {
+                 for (const std::string possession : {"OWN", "NEU", "OPP"}) {
+                     const std::string label = row_label(puck, possession);
+                     rows[label] = full_row(label, puck);
+                 }
+             }
+             return grid(rows);
+         }(),
+     "",
+     0},
+    {"contradicting_batches",
+     {"a", "b"},
+     {{"a", sdef_own}, {"b", expected_batch(0, "SDEF", "OWN", "DOFF")}},
+     summary(24, 2, 12, 12, 0, 12, 0) +
+         grid({{"SDEF  OWN", full_row("SDEF  OWN", "!")}}) + conflict_listing() +
+         reused_numbers(
+             [](const std::string& line, const std::string&, const std::string&) {
+                 return "2 times: a:" + line + " b:" + line;
+             }),
+     "",
+     1},
+    {"repeated_batch",
+     {"a"},
+     {{"a", sdef_own + expected_batch(12, "SDEF", "OWN", "NEU")}},
+     summary(24, 1, 12, 0, 12, 0, 0) +
+         grid({{"SDEF  OWN", full_row("SDEF  OWN", "NEU")}}),
+     "",
+     0},
+    {"number_reused_more_than_is_listed",
+     {"a", "-"},
+     {{"a", sdef_own + sdef_own + sdef_own}},
+     summary(72, 2, 12, 0, 60, 12, 0) +
+         grid({{"SDEF  OWN", full_row("SDEF  OWN", "NEU")}}) +
+         reused_numbers([](const std::string& line, const std::string& second,
+                           const std::string& third) {
+             return "6 times: a:" + line + " a:" + second + " a:" + third +
+                    " <stdin>:" + line + " <stdin>:" + second + " (+1 more)";
+         }),
+     "",
+     0,
+     sdef_own + sdef_own + sdef_own},
+    {"numbers_out_of_order",
+     {"a"},
+     {{"a", first_line(5) + first_line(3) + first_line(4) + first_line(3)}},
+     summary(4, 1, 1, 0, 3, 1, 0) +
+         grid({{"SDEF  OWN",
+                "SDEF  OWN    NEU  .    .    .     .    .    .    .     .    "
+                ".    .    ."}}) +
+         "\nRule numbers used more than once:\nRULE 3, 2 times: a:2 a:4\n",
+     "",
+     0},
+    {"malformed_lines",
+     {"a"},
+     {{"a", malformed_file}},
+     summary(1, 1, 1, 0, 0, 0, 6) +
+         grid({{"SDEF  OWN",
+                "SDEF  OWN    NEU  .    .    .     .    .    .    .     .    "
+                ".    .    ."}}),
+     "a:2: trailing blanks after the rule at column 138\n"
+     "a:3: expected \");\" at column 136\n"
+     "a:4: empty line\n"
+     "a:5: Desired_Position has no term \"XYZ\" at column 133\n"
+     "a:6: Game_Score has no term \"2ND\" at column 79 (it is a Game_Time term)\n"
+     "a:7: expected \"RULE \" at column 1\n",
+     1},
+    {"windows_line_ends_and_no_final_line_end",
+     {"a"},
+     {{"a", with_crlf(sdef_own).substr(0, with_crlf(sdef_own).size() - 2)}},
+     summary(12, 1, 12, 0, 0, 0, 0) +
+         grid({{"SDEF  OWN", full_row("SDEF  OWN", "NEU")}}),
+     "",
+     0},
+    {"lines_across_reads",
+     {"a"},
+     {{"a", file_across_reads()}},
+     summary(2004, 1, 12, 0, 1992, 0, 1) +
+         grid({{"SDEF  OWN", full_row("SDEF  OWN", "NEU")}}),
+     "a:1002: expected \"RULE \" at column 1\n",
+     1},
+    {"missing_situations_of_a_whole_base",
+     {"--missing", "a"},
+     {{"a", whole_rule_base()}},
+     "",
+     "",
+     0},
+    {"file_that_cannot_be_read",
+     {"a", "nope"},
+     {{"a", sdef_own}},
+     "",
+     "rule_check: cannot read 'nope': No such file or directory\n",
+     2},
+    {"folder_given_as_a_file",
+     {"--", "."},
+     {},
+     "",
+     "rule_check: cannot read '.': Is a directory\n",
+     2},
+    {"no_file",
+     {"--missing"},
+     {},
+     "",
+     "rule_check: no rule file named\nusage: rule_check [--missing] FILE...\n",
+     2},
+    {"unknown_option",
+     {"--all", "a"},
+     {{"a", ""}},
+     "",
+     "rule_check: unknown option '--all'\nusage: rule_check [--missing] FILE...\n",
+     2},
+};
+
+void PrintTo(const Check& check, std::ostream* out) {
+    *out << check.name;
+}
+
+class Rule_Check : public testing::TestWithParam<Check> {};
+
+TEST_P(Rule_Check, reports_on_its_rule_base) {
+    const Check& check = GetParam();
+    const Scratch_Folder folder;
+    const Current_Folder in_folder(folder.path());
+    for (const auto& [name, content] : check.files) {
+        write_file(name, content);
+    }
+    std::FILE* input = std::tmpfile();
+    ASSERT_NE(input, nullptr);
+    ASSERT_GE(std::fputs(check.input.c_str(), input), 0);
+    std::rewind(input);
+    std::ostringstream out;
+    std::ostringstream err;
+
+    EXPECT_EQ(run_rule_check(check.arguments, input, out, err), check.status);
+    EXPECT_EQ(std::fclose(input), 0);
+
+    EXPECT_EQ(out.str(), check.output);
+    EXPECT_EQ(err.str(), check.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rule_Bases, Rule_Check, testing::ValuesIn(checks),
+                         [](const testing::TestParamInfo<Check>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(Rule_Check, lists_the_situations_no_rule_covers_in_order) {
+    const Scratch_Folder folder;
+    write_file(folder.path() / "a", sdef_own);
+    std::ostringstream out;
+    std::ostringstream err;
+
+    EXPECT_EQ(
+        run_rule_check({"--missing", (folder.path() / "a").string()}, stdin, out, err),
+        0);
+
+    std::string expected;
+    for (const char* puck : {"DDEF", "SDEF", "DNEU", "NEU", "ONEU", "SOFF", "DOFF"}) {
+        for (const char* possession : {"OWN", "NEU", "OPP"}) {
+            for (const char* score : {"BEH", "TIE", "AHE"}) {
+                for (const char* time : {"1ST", "2ND", "3RD", "END"}) {
+                    if (std::string(puck) + possession != "SDEFOWN") {
+                        expected += std::string(puck) + " " + possession + " " + score +
+                                    " " + time + "\n";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(out.str(), expected);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST(Rule_Check, explains_its_report) {
+    std::ostringstream out;
+    std::ostringstream err;
+
+    EXPECT_EQ(run_rule_check({"--help"}, stdin, out, err), 0);
+
+    EXPECT_EQ(out.str().rfind("usage: rule_check [--missing] FILE...\n", 0), 0U);
+    EXPECT_NE(out.str().find("--missing"), std::string::npos);
+    EXPECT_EQ(err.str(), "");
+}
+
+} // namespace

@@ -118,7 +118,9 @@ std::optional<Rule_File> Dialogue::ask_rule_file() {
         return std::nullopt;
     }
     if (name->size() > longest_file_name) {
-        report("cannot open", *name, "file name longer than 79 characters");
+        report("cannot open", *name,
+               "file name longer than " + std::to_string(longest_file_name) +
+                   " characters");
         return Rule_File(std::move(*name), nullptr,
                          std::make_error_code(std::errc::filename_too_long));
     }

@@ -9,7 +9,9 @@ bool Line_Reader::fill() {
     errno = 0;
     end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
     begin_ = 0;
-    if (end_ == 0 && std::ferror(file_) != 0) {
+    // A read can fail after handing over part of a block: keep the reason it
+    // failed with, and let the lines read so far be taken first.
+    if (error_ == 0 && std::ferror(file_) != 0) {
         error_ = errno != 0 ? errno : EIO;
     }
     return end_ > 0;

@@ -2,6 +2,7 @@
 // and Possession, a column per Game_Score and Game_Time.
 #include "check/report.h"
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::size_t batch_size = 12;
-constexpr std::size_t longest_rule_line = 160;
 
 // Rule numbers wrap past the largest 32-bit value instead of overflowing,
 // which would be undefined for a signed type.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,40 @@ constexpr std::string_view rule_end = ");";
 
 Variable variable_at(std::size_t place) {
     return static_cast<Variable>(place);
+}
+
+/// One variable's part of a rule line for each of its terms: its lead, its
+/// name, " IS " and the term, as in ") AND (Game_Score IS TIE".
+struct Segments {
+    Term_Code first_code;
+    std::vector<std::string> by_code;
+};
+
+// Made once from the pieces, so that a line is a few copies of whole segments
+// rather than twenty-odd copies of pieces.
+const std::array<Segments, variable_count>& line_segments() {
+    static const std::array<Segments, variable_count> made = [] {
+        std::array<Segments, variable_count> segments;
+        for (std::size_t place = 0; place < variable_count; ++place) {
+            const Variable variable = variable_at(place);
+            segments[place].first_code = first_code(variable);
+            for (Term_Code code = first_code(variable); code <= last_code(variable);
+                 ++code) {
+                segments[place].by_code.push_back(
+                    std::string(leads[place])
+                        .append(variable_name(variable))
+                        .append(is_keyword)
+                        .append(term_name(variable, code)));
+            }
+        }
+        return segments;
+    }();
+    return made;
+}
+
+// The caller's line has room: no line is longer than longest_rule_line.
+char* put(char* at, std::string_view piece) {
+    return std::copy(piece.begin(), piece.end(), at);
 }
 
 bool is_term_character(char c) {
@@ -114,22 +150,28 @@ std::string term_error(Variable variable, std::string_view term, std::size_t col
 
 } // namespace
 
+// Copies into a line on the stack and appends it whole: one append a line
+// costs far less than one a piece.
 void format_rule_line(std::string& line_buffer, std::int32_t number,
                       Term_Code puck_position, Term_Code possession,
                       Term_Code game_score, Term_Code game_time,
                       Term_Code desired_position) {
     const Term_Code codes[variable_count] = {puck_position, possession, game_score,
                                              game_time, desired_position};
-    char digits[16];
-    auto* const digits_end =
-        std::to_chars(std::begin(digits), std::end(digits), number).ptr;
-    line_buffer.append(rule_keyword).append(digits, digits_end);
+    const auto& segments = line_segments();
+    char line[longest_rule_line];
+    char* at = put(line, rule_keyword);
+    at = std::to_chars(at, at + std::numeric_limits<std::int32_t>::digits10 + 2, number)
+             .ptr;
     for (std::size_t place = 0; place < variable_count; ++place) {
-        const Variable variable = variable_at(place);
-        line_buffer.append(leads[place]).append(variable_name(variable));
-        line_buffer.append(is_keyword).append(term_name(variable, codes[place]));
+        // A code below the first wraps to a huge index, which at() refuses.
+        const std::size_t index =
+            codes[place] - std::size_t{segments[place].first_code};
+        at = put(at, segments[place].by_code.at(index));
     }
-    line_buffer.append(rule_end).append("\n");
+    at = put(at, rule_end);
+    *at++ = '\n';
+    line_buffer.append(line, static_cast<std::size_t>(at - line));
 }
 
 Parsed_Rule_Line parse_rule_line(std::string_view line) {

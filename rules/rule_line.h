@@ -21,7 +21,12 @@ struct Rule {
     }
 };
 
-/// Appends one rule line, ending in a line end, to `line_buffer`.
+/// Room for any rule line with its line end: the longest, with every
+/// variable's longest term and the number -2147483648, is 140 bytes.
+constexpr std::size_t longest_rule_line = 160;
+
+/// Appends one rule line, ending in a line end, to `line_buffer`; throws
+/// std::out_of_range for a code outside its variable.
 void format_rule_line(std::string& line_buffer, std::int32_t number,
                       Term_Code puck_position, Term_Code possession,
                       Term_Code game_score, Term_Code game_time,

@@ -1,0 +1,80 @@
+// Rule-file checks shared by the fault tests and the fuzz target.
+#include "rule_file_check.h"
+
+#include "rules/rule_line.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::size_t batch_lines = 12;
+
+/// The number of game-time terms, which vary fastest within a batch.
+Term_Code time_terms() {
+    return static_cast<Term_Code>(last_code(Variable::Game_Time) -
+                                  first_code(Variable::Game_Time) + 1);
+}
+
+/// Whether `rule` stands rightly at `place` in the batch that `first` opens.
+bool continues_batch(const Rule& first, const Rule& rule, std::size_t place) {
+    const auto index = static_cast<Term_Code>(place);
+    const auto expected_number = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(first.number) + static_cast<std::uint32_t>(place));
+    return rule.number == expected_number &&
+           rule.code(Variable::Puck_Position) == first.code(Variable::Puck_Position) &&
+           rule.code(Variable::Possession) == first.code(Variable::Possession) &&
+           rule.code(Variable::Desired_Position) ==
+               first.code(Variable::Desired_Position) &&
+           rule.code(Variable::Game_Score) ==
+               first_code(Variable::Game_Score) + index / time_terms() &&
+           rule.code(Variable::Game_Time) ==
+               first_code(Variable::Game_Time) + index % time_terms();
+}
+
+struct Scan {
+    std::string error;        ///< the first fault, or ""
+    std::size_t whole_length; ///< bytes of whole batches before it
+};
+
+Scan scan_batches(std::string_view content) {
+    Rule first{};
+    std::size_t line_number = 0;
+    std::size_t start = 0;
+    std::size_t whole_length = 0;
+    while (start < content.size()) {
+        const std::size_t end = content.find('\n', start);
+        const std::string where = "line " + std::to_string(line_number + 1) + ": ";
+        if (end == std::string_view::npos) {
+            return {where + "no line end", whole_length};
+        }
+        const Parsed_Rule_Line parsed =
+            parse_rule_line(content.substr(start, end - start));
+        if (!parsed.rule) {
+            return {where + parsed.error, whole_length};
+        }
+        const std::size_t place = line_number % batch_lines;
+        first = place == 0 ? *parsed.rule : first;
+        if (!continues_batch(first, *parsed.rule, place)) {
+            return {where + "does not continue its batch", whole_length};
+        }
+        start = end + 1;
+        ++line_number;
+        whole_length = place == batch_lines - 1 ? start : whole_length;
+    }
+    if (line_number % batch_lines != 0) {
+        return {"the last batch has only " + std::to_string(line_number % batch_lines) +
+                    " lines",
+                whole_length};
+    }
+    return {"", whole_length};
+}
+
+} // namespace
+
+std::string find_broken_batch(std::string_view content) {
+    return scan_batches(content).error;
+}
+
+std::size_t whole_batches_length(std::string_view content) {
+    return scan_batches(content).whole_length;
+}

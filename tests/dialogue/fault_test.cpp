@@ -1,0 +1,225 @@
+// The built program through the faults a scripted session meets: runs killed
+// at random moments, two runs appending to one file at once, input that ends
+// anywhere, and rule files that cannot be written.
+#include "dialogue/dialogue_texts.h"
+#include "expected_rules.h"
+#include "program_run.h"
+#include "rule_file_check.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::microseconds;
+
+const std::string menus = menu_1 + menu_2 + menu_3;
+const std::string pass = file_prompt + menus + start_question + generating + keep_going;
+
+// A write(2) that SIGKILL interrupts can stop short at a page boundary of the
+// file, though the program handed the whole batch over in one call.
+constexpr std::size_t page_size = 4096;
+
+/// `passes` passes of the choice `choice` into `file`, then "n".
+std::string repeated_passes(const std::string& file, const std::string& choice,
+                            int passes) {
+    std::string input;
+    for (int pass = 0; pass < passes; ++pass) {
+        input.append(file).append("\n").append(choice).append("\nn\n");
+        input.append(pass + 1 < passes ? "y\n" : "n\n");
+    }
+    return input;
+}
+
+std::string sdef_own_neu_batches(int count) {
+    std::string batches;
+    for (int batch = 0; batch < count; ++batch) {
+        batches += expected_batch(batch * 12, "SDEF", "OWN", "NEU");
+    }
+    return batches;
+}
+
+TEST(Faults, a_killed_run_leaves_only_whole_batches) {
+    constexpr int passes = 5000;
+    const Scratch_Folder session;
+    write_file(session.path() / "input", repeated_passes("rules.txt", "2 1 4", passes));
+    const std::string all_batches = sdef_own_neu_batches(passes);
+
+    // One whole run first, to spread the kills over a run's whole length.
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const Scratch_Folder folder;
+        Program_Run run(folder.path(), session.path() / "input");
+        ASSERT_EQ(run.wait(), 0);
+        ASSERT_EQ(read_file(folder.path() / "rules.txt"), all_batches);
+    }
+    const auto whole_run = std::chrono::duration_cast<microseconds>(
+        std::chrono::steady_clock::now() - start);
+
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<long> moment(0, whole_run.count());
+    for (int kill = 0; kill < 40; ++kill) {
+        const Scratch_Folder folder;
+        const microseconds delay(moment(random));
+        {
+            Program_Run run(folder.path(), session.path() / "input");
+            std::this_thread::sleep_for(delay);
+            run.kill_now();
+            run.wait();
+        }
+        const std::string rules = read_file(folder.path() / "rules.txt");
+        if (rules == "<no such file>") {
+            continue;
+        }
+        const std::size_t whole = whole_batches_length(rules);
+        ASSERT_EQ(rules, all_batches.substr(0, rules.size()))
+            << "killed after " << delay.count() << " us";
+        if (whole != rules.size()) {
+            ASSERT_EQ(rules.size() % page_size, 0U)
+                << "killed after " << delay.count() << " us: a batch cut at byte "
+                << rules.size() << ", not at a page boundary";
+            std::cout << "note: a kill cut a write at the page boundary at byte "
+                      << rules.size() << '\n';
+        }
+    }
+}
+
+TEST(Faults, runs_appending_at_once_keep_each_batch_whole) {
+    constexpr int passes = 5000;
+    const Scratch_Folder session;
+    const Scratch_Folder folder;
+    write_file(session.path() / "first", repeated_passes("rules.txt", "2 1 4", passes));
+    // The second run numbers its rules from a million, to tell them apart.
+    write_file(session.path() / "second",
+               "rules.txt\n7 3 1\ny\n1000000\ny\n" +
+                   repeated_passes("rules.txt", "7 3 1", passes - 1));
+    {
+        Program_Run first(folder.path(), session.path() / "first");
+        Program_Run second(folder.path(), session.path() / "second");
+        ASSERT_EQ(first.wait(), 0);
+        ASSERT_EQ(second.wait(), 0);
+    }
+
+    const std::string rules = read_file(folder.path() / "rules.txt");
+    ASSERT_EQ(find_broken_batch(rules), "");
+    // Each run's batches, in the order it wrote them.
+    std::string first_run;
+    std::string second_run;
+    for (std::size_t at = 0; at < rules.size();) {
+        std::size_t end = at;
+        for (int line = 0; line < 12; ++line) {
+            end = rules.find('\n', end) + 1;
+        }
+        const std::string first_line = rules.substr(at, rules.find('\n', at) - at);
+        const bool from_first =
+            first_line.find("(Puck_Position IS SDEF)") != std::string::npos;
+        (from_first ? first_run : second_run).append(rules, at, end - at);
+        at = end;
+    }
+    EXPECT_EQ(first_run, sdef_own_neu_batches(passes));
+    std::string second_batches;
+    for (int batch = 0; batch < passes; ++batch) {
+        second_batches += expected_batch(1000000 + batch * 12, "DOFF", "OPP", "DDEF");
+    }
+    EXPECT_EQ(second_run, second_batches);
+}
+
+// Two passes, into a and b; the second from start number -5.
+const std::string two_passes = "a\n2\n1\n4\nn\ny\nb\n7\n3\n1\ny\n-5\nn\n";
+
+/// What a run must give when its input ends after `last` bytes at most.
+struct Cut {
+    std::size_t last;
+    std::string output;
+    int status;
+    std::optional<std::string> a; ///< the content of rule file a, if made
+    std::optional<std::string> b;
+};
+
+const std::string batch_a = expected_batch(0, "SDEF", "OWN", "NEU");
+const std::string pass_b = file_prompt + menus + start_question + start_prompt;
+const std::string lost_a = "rule_writer: rules not written to 'a': input ended\n";
+const std::string lost_b = "rule_writer: rules not written to 'b': input ended\n";
+
+// Ordered by `last`: each row holds from the byte after the previous row's.
+// A name cut short is still a name, a sign with no digit is a refused start
+// number, and an answer needs the line end before it and its letter.
+const Cut cuts[] = {
+    {0, file_prompt + "\n", 0, std::nullopt, std::nullopt},
+    {2, file_prompt + menu_1, 1, "", std::nullopt},
+    {4, file_prompt + menu_1 + menu_2, 1, "", std::nullopt},
+    {6, file_prompt + menus, 1, "", std::nullopt},
+    {8, file_prompt + menus + start_question, 1, "", std::nullopt},
+    {10, pass, 0, batch_a, std::nullopt},
+    {12, pass + file_prompt + "\n", 0, batch_a, std::nullopt},
+    {14, pass + file_prompt + menu_1, 1, batch_a, ""},
+    {16, pass + file_prompt + menu_1 + menu_2, 1, batch_a, ""},
+    {18, pass + file_prompt + menus, 1, batch_a, ""},
+    {20, pass + file_prompt + menus + start_question, 1, batch_a, ""},
+    {22, pass + pass_b, 1, batch_a, ""},
+    {23, pass + pass_b + "Starting at rule number 12\n" + generating + keep_going, 0,
+     batch_a, expected_batch(12, "DOFF", "OPP", "DDEF")},
+    {25, pass + pass_b + "Starting at rule number -5\n" + generating + keep_going, 0,
+     batch_a, expected_batch(-5, "DOFF", "OPP", "DDEF")},
+    {27,
+     pass + pass_b + "Starting at rule number -5\n" + generating + keep_going +
+         stopping,
+     0, batch_a, expected_batch(-5, "DOFF", "OPP", "DDEF")},
+};
+
+std::optional<std::string> file_content(const fs::path& path) {
+    if (!fs::exists(path)) {
+        return std::nullopt;
+    }
+    return read_file(path);
+}
+
+TEST(Faults, input_may_end_at_any_byte) {
+    ASSERT_EQ(two_passes.size(), 27U);
+    const Cut* cut = cuts;
+    for (std::size_t length = 0; length <= two_passes.size(); ++length) {
+        cut += length > cut->last ? 1 : 0;
+        const Scratch_Folder session;
+        const Scratch_Folder folder;
+        write_file(session.path() / "input", two_passes.substr(0, length));
+        Program_Run run(folder.path(), session.path() / "input");
+
+        const int status = run.wait();
+        SCOPED_TRACE("input ends after \"" + two_passes.substr(0, length) + "\"");
+        ASSERT_NE(status, -1) << "it hung";
+        EXPECT_EQ(status, cut->status);
+        EXPECT_EQ(run.output(), cut->output);
+        const bool lost = cut->status != 0;
+        EXPECT_EQ(run.errors(), !lost ? "" : cut->b ? lost_b : lost_a);
+        EXPECT_EQ(file_content(folder.path() / "a"), cut->a);
+        EXPECT_EQ(file_content(folder.path() / "b"), cut->b);
+    }
+}
+
+TEST(Faults, a_pass_that_cannot_write_leaves_the_others_whole) {
+    const Scratch_Folder session;
+    const Scratch_Folder folder;
+    write_file(session.path() / "input", "rules.txt\n2 1 4\nn\ny\n"
+                                         "/dev/full\n2 1 4\nn\ny\n"
+                                         "missing/rules.txt\n2 1 4\nn\ny\n"
+                                         "rules.txt\n2 1 4\nn\nn\n");
+    Program_Run run(folder.path(), session.path() / "input");
+
+    EXPECT_EQ(run.wait(), 1);
+    EXPECT_EQ(run.output(), pass + pass + pass + pass + stopping);
+    EXPECT_EQ(
+        run.errors(),
+        "rule_writer: cannot write '/dev/full': No space left on device\n"
+        "rule_writer: cannot open 'missing/rules.txt': No such file or directory\n");
+    // The failed passes still use up their rule numbers.
+    EXPECT_EQ(read_file(folder.path() / "rules.txt"),
+              expected_batch(0, "SDEF", "OWN", "NEU") +
+                  expected_batch(36, "SDEF", "OWN", "NEU"));
+}
+
+} // namespace

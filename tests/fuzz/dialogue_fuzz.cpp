@@ -45,8 +45,8 @@ bool stays_in_folder(std::string_view input) {
     return true;
 }
 
-/// Counts the texts of standard output, or returns "" at the first byte that
-/// is not one of the dialogue's own texts.
+/// What standard output held: the batches it announced, or where it first
+/// held a text that is not the dialogue's.
 struct Output_Texts {
     std::size_t batches_announced = 0;
     std::string fault;
@@ -93,8 +93,8 @@ Output_Texts read_output_texts(std::string_view output) {
     return found;
 }
 
-/// How many messages tell of a batch that was not written, or "" and a
-/// fault for a line that is no message of the program's.
+/// What standard error held: the messages of a batch lost to a file that
+/// would not open or take it, or a line that is no message of the program's.
 struct Error_Lines {
     std::size_t batches_lost = 0;
     std::string fault;

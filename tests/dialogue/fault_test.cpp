@@ -29,9 +29,9 @@ constexpr std::size_t page_size = 4096;
 std::string repeated_passes(const std::string& file, const std::string& choice,
                             int passes) {
     std::string input;
-    for (int pass = 0; pass < passes; ++pass) {
+    for (int done = 1; done <= passes; ++done) {
         input.append(file).append("\n").append(choice).append("\nn\n");
-        input.append(pass + 1 < passes ? "y\n" : "n\n");
+        input.append(done < passes ? "y\n" : "n\n");
     }
     return input;
 }
@@ -61,7 +61,8 @@ TEST(Faults, a_killed_run_leaves_only_whole_batches) {
     const auto whole_run = std::chrono::duration_cast<microseconds>(
         std::chrono::steady_clock::now() - start);
 
-    std::mt19937 random(20261215);
+    // Each kill's moment is in its failure message.
+    std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<long> moment(0, whole_run.count());
     for (int kill = 0; kill < 40; ++kill) {
         const Scratch_Folder folder;

@@ -7,15 +7,15 @@ namespace {
 
 constexpr int end_of_input = std::char_traits<char>::eof();
 
-bool is_white_space(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool is_digit(int c) {
     return c >= '0' && c <= '9';
 }
 
 } // namespace
+
+bool is_white_space(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 int Reply_Reader::peek() {
     if (ended_ || input_ == nullptr) {

@@ -14,6 +14,9 @@ enum class Reply_Status {
     ended,    ///< input ended before any character of a reply
 };
 
+/// The characters that separate replies: those of the C locale's isspace.
+bool is_white_space(int c);
+
 template <typename Number> struct Number_Reply {
     Reply_Status status;
     Number value;

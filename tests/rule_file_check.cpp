@@ -43,19 +43,22 @@ Scan scan_batches(std::string_view content) {
     std::size_t whole_length = 0;
     while (start < content.size()) {
         const std::size_t end = content.find('\n', start);
-        const std::string where = "line " + std::to_string(line_number + 1) + ": ";
+        const auto fault = [&](const std::string& what) {
+            return Scan{"line " + std::to_string(line_number + 1) + ": " + what,
+                        whole_length};
+        };
         if (end == std::string_view::npos) {
-            return {where + "no line end", whole_length};
+            return fault("no line end");
         }
         const Parsed_Rule_Line parsed =
             parse_rule_line(content.substr(start, end - start));
         if (!parsed.rule) {
-            return {where + parsed.error, whole_length};
+            return fault(parsed.error);
         }
         const std::size_t place = line_number % batch_lines;
         first = place == 0 ? *parsed.rule : first;
         if (!continues_batch(first, *parsed.rule, place)) {
-            return {where + "does not continue its batch", whole_length};
+            return fault("does not continue its batch");
         }
         start = end + 1;
         ++line_number;

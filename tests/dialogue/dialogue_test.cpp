@@ -16,9 +16,6 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string menus = menu_1 + menu_2 + menu_3;
-const std::string pass = file_prompt + menus + start_question + generating + keep_going;
-
 std::string pass_from(const std::string& number) {
     return file_prompt + menus + start_question + start_prompt +
            "Starting at rule number " + number + "\n" + generating + keep_going;

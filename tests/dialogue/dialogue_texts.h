@@ -18,3 +18,7 @@ const std::string start_prompt = "Enter in the number to start the rules with...
 const std::string generating = "Now generating rules, please wait...\n";
 const std::string keep_going = "Do you want to keep going?\n";
 const std::string stopping = "Stopping program...\n";
+
+const std::string menus = menu_1 + menu_2 + menu_3;
+/// A whole pass without a start number, up to the keep-going question.
+const std::string pass = file_prompt + menus + start_question + generating + keep_going;

@@ -18,9 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::microseconds;
 
-const std::string menus = menu_1 + menu_2 + menu_3;
-const std::string pass = file_prompt + menus + start_question + generating + keep_going;
-
 // A write(2) that SIGKILL interrupts can stop short at a page boundary of the
 // file, though the program handed the whole batch over in one call.
 constexpr std::size_t page_size = 4096;
@@ -36,19 +33,29 @@ std::string repeated_passes(const std::string& file, const std::string& choice,
     return input;
 }
 
-std::string sdef_own_neu_batches(int count) {
+/// `count` batches of one choice numbered on from `first`, as that many
+/// passes write them.
+std::string expected_batches(std::int32_t first, int count, const std::string& choice_1,
+                             const std::string& choice_2, const std::string& choice_3) {
     std::string batches;
     for (int batch = 0; batch < count; ++batch) {
-        batches += expected_batch(batch * 12, "SDEF", "OWN", "NEU");
+        batches += expected_batch(first + batch * 12, choice_1, choice_2, choice_3);
     }
     return batches;
+}
+
+std::optional<std::string> file_content(const fs::path& path) {
+    if (!fs::exists(path)) {
+        return std::nullopt;
+    }
+    return read_file(path);
 }
 
 TEST(Faults, a_killed_run_leaves_only_whole_batches) {
     constexpr int passes = 5000;
     const Scratch_Folder session;
     write_file(session.path() / "input", repeated_passes("rules.txt", "2 1 4", passes));
-    const std::string all_batches = sdef_own_neu_batches(passes);
+    const std::string all_batches = expected_batches(0, passes, "SDEF", "OWN", "NEU");
 
     // One whole run first, to spread the kills over a run's whole length.
     const auto start = std::chrono::steady_clock::now();
@@ -73,10 +80,8 @@ TEST(Faults, a_killed_run_leaves_only_whole_batches) {
             run.kill_now();
             run.wait();
         }
-        const std::string rules = read_file(folder.path() / "rules.txt");
-        if (rules == "<no such file>") {
-            continue;
-        }
+        const std::string rules =
+            file_content(folder.path() / "rules.txt").value_or(""); // killed early
         const std::size_t whole = whole_batches_length(rules);
         ASSERT_EQ(rules, all_batches.substr(0, rules.size()))
             << "killed after " << delay.count() << " us";
@@ -108,26 +113,20 @@ TEST(Faults, runs_appending_at_once_keep_each_batch_whole) {
 
     const std::string rules = read_file(folder.path() / "rules.txt");
     ASSERT_EQ(find_broken_batch(rules), "");
-    // Each run's batches, in the order it wrote them.
+    // The batches are whole, so each run's lines in file order are its batches
+    // in the order it wrote them.
     std::string first_run;
     std::string second_run;
     for (std::size_t at = 0; at < rules.size();) {
-        std::size_t end = at;
-        for (int line = 0; line < 12; ++line) {
-            end = rules.find('\n', end) + 1;
-        }
-        const std::string first_line = rules.substr(at, rules.find('\n', at) - at);
-        const bool from_first =
-            first_line.find("(Puck_Position IS SDEF)") != std::string::npos;
-        (from_first ? first_run : second_run).append(rules, at, end - at);
+        const std::size_t end = rules.find('\n', at) + 1;
+        const std::string line = rules.substr(at, end - at);
+        (line.find("(Puck_Position IS SDEF)") != std::string::npos ? first_run
+                                                                   : second_run) +=
+            line;
         at = end;
     }
-    EXPECT_EQ(first_run, sdef_own_neu_batches(passes));
-    std::string second_batches;
-    for (int batch = 0; batch < passes; ++batch) {
-        second_batches += expected_batch(1000000 + batch * 12, "DOFF", "OPP", "DDEF");
-    }
-    EXPECT_EQ(second_run, second_batches);
+    EXPECT_EQ(first_run, expected_batches(0, passes, "SDEF", "OWN", "NEU"));
+    EXPECT_EQ(second_run, expected_batches(1000000, passes, "DOFF", "OPP", "DDEF"));
 }
 
 // Two passes, into a and b; the second from start number -5.
@@ -172,13 +171,6 @@ const Cut cuts[] = {
          stopping,
      0, batch_a, expected_batch(-5, "DOFF", "OPP", "DDEF")},
 };
-
-std::optional<std::string> file_content(const fs::path& path) {
-    if (!fs::exists(path)) {
-        return std::nullopt;
-    }
-    return read_file(path);
-}
 
 TEST(Faults, input_may_end_at_any_byte) {
     ASSERT_EQ(two_passes.size(), 27U);

@@ -5,6 +5,7 @@
 // fuzzer keeps the input.
 #include "dialogue/dialogue.h"
 #include "dialogue/dialogue_texts.h"
+#include "dialogue/reply_reader.h"
 #include "rule_file_check.h"
 #include "scratch_folder.h"
 
@@ -24,12 +25,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view full_disk = "/dev/full";
 
-bool is_white_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Names reach the file system as typed. Without a '/' a name can only be a
-// file of the scratch folder, so the one '/' allowed is in the word
+// Names reach the file system as typed, split at the reader's own white space. Without
+// a '/' a name can only be a file of the scratch folder, so the one '/' allowed is in
+// the word
 // "/dev/full", a disk that is full. Standing alone as a word, no reply can
 // end just inside it and leave an absolute name such as "/full" to be read.
 bool stays_in_folder(std::string_view input) {

@@ -17,7 +17,7 @@ add_test(NAME memcheck_fuzz_corpus
     $<TARGET_FILE:dialogue_fuzz_replay> ${fuzz_corpus})
 
 file(GLOB_RECURSE project_sources CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/rules/*.cpp ${PROJECT_SOURCE_DIR}/dialogue/*.cpp
+  ${PROJECT_SOURCE_DIR}/console/*.cpp ${PROJECT_SOURCE_DIR}/rules/*.cpp ${PROJECT_SOURCE_DIR}/dialogue/*.cpp
   ${PROJECT_SOURCE_DIR}/check/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.cpp)
 # One test a file, so that they run side by side and a finding names its file.
 foreach(source ${project_sources})

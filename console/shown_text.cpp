@@ -1,0 +1,102 @@
+// Escaping and cutting text for messages.
+#include "console/shown_text.h"
+
+namespace {
+
+struct Escaped {
+    std::string text;
+    bool cut;
+};
+
+// The length of the well-formed UTF-8 sequence at the start of `text` that
+// stands for a printable character, or 0: C1 controls (U+0080 to U+009F)
+// steer some terminals as ESC does, so they count as not printable.
+std::size_t printable_sequence(std::string_view text) {
+    const auto byte = [&](std::size_t at) {
+        return at < text.size() ? static_cast<unsigned char>(text[at]) : 0U;
+    };
+    const unsigned lead = byte(0);
+    std::size_t length = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        low = lead == 0xC2 ? 0xA0 : 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t at = 2; at < length; ++at) {
+        if (byte(at) < 0x80 || byte(at) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+void append_escape(std::string& out, unsigned char byte) {
+    constexpr char digits[] = "0123456789abcdef";
+    switch (byte) {
+    case '\t':
+        out += "\\t";
+        return;
+    case '\n':
+        out += "\\n";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    default:
+        out += "\\x";
+        out += digits[byte >> 4U];
+        out += digits[byte & 0xFU];
+    }
+}
+
+Escaped escape(std::string_view text, char quote) {
+    Escaped escaped{{}, false};
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const std::size_t sequence = byte >= 0x80 ? printable_sequence(text.substr(at)) : 1;
+        const std::size_t length = sequence == 0 ? 1 : sequence;
+        if (at + length > longest_shown_text) {
+            break;
+        }
+        if (byte == '\\' || (quote != '\0' && text[at] == quote)) {
+            escaped.text += '\\';
+            escaped.text += text[at];
+        } else if (byte < 0x20 || byte == 0x7F || sequence == 0) {
+            append_escape(escaped.text, byte);
+        } else {
+            escaped.text.append(text, at, length);
+        }
+        at += length;
+    }
+    escaped.cut = at < text.size();
+    return escaped;
+}
+
+} // namespace
+
+std::string quoted(std::string_view text, char quote) {
+    const Escaped escaped = escape(text, quote);
+    std::string out(1, quote);
+    out.append(escaped.text).append(1, quote);
+    return escaped.cut ? out.append("...") : out;
+}
+
+std::string shown(std::string_view text) {
+    Escaped escaped = escape(text, '\0');
+    return escaped.cut ? escaped.text.append("...") : escaped.text;
+}

@@ -1,0 +1,112 @@
+// Reading and writing the standard descriptors with the system's own reasons
+// for failure.
+#include "console/standard_streams.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <ostream>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t block_size = std::size_t{1} << 16U;
+
+std::error_code last_system_error() {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+// A descriptor set non-blocking by whoever handed it over has no data yet:
+// wait for it rather than take that for a failure.
+bool wait_until_ready(int descriptor, short events) {
+    pollfd ready{descriptor, events, 0};
+    int result = 0;
+    do {
+        result = poll(&ready, 1, -1);
+    } while (result < 0 && errno == EINTR);
+    return result > 0;
+}
+
+bool would_block(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+} // namespace
+
+void reserve_standard_descriptors() {
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
+            // open() takes the lowest free descriptor, which is this one.
+            (void)open("/dev/null", descriptor == 0 ? O_WRONLY : O_RDONLY);
+        }
+    }
+}
+
+Output_Buffer::Output_Buffer(int descriptor)
+    : descriptor_(descriptor), buffer_(block_size) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+bool Output_Buffer::write_out() {
+    const char* at = pbase();
+    const char* const end = pptr();
+    while (at < end && !error_) {
+        const ssize_t written = write(descriptor_, at, static_cast<std::size_t>(end - at));
+        if (written >= 0) {
+            at += written;
+        } else if (errno == EINTR ||
+                   (would_block(errno) && wait_until_ready(descriptor_, POLLOUT))) {
+            continue;
+        } else {
+            error_ = last_system_error();
+        }
+    }
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return !error_;
+}
+
+Output_Buffer::int_type Output_Buffer::overflow(int_type c) {
+    if (!write_out()) {
+        return traits_type::eof();
+    }
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int Output_Buffer::sync() {
+    return write_out() ? 0 : -1;
+}
+
+Input_Buffer::Input_Buffer(int descriptor)
+    : descriptor_(descriptor), buffer_(block_size) {}
+
+Input_Buffer::int_type Input_Buffer::underflow() {
+    for (;;) {
+        const ssize_t got = read(descriptor_, buffer_.data(), buffer_.size());
+        if (got > 0) {
+            setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+            return traits_type::to_int_type(buffer_.front());
+        }
+        if (got == 0) {
+            return traits_type::eof();
+        }
+        if (errno != EINTR &&
+            !(would_block(errno) && wait_until_ready(descriptor_, POLLIN))) {
+            throw std::system_error(last_system_error());
+        }
+    }
+}
+
+std::error_code finish_output(std::ostream& out) {
+    out.flush();
+    if (out.good()) {
+        return {};
+    }
+    // Only an Output_Buffer knows the system's reason.
+    const auto* buffer = dynamic_cast<const Output_Buffer*>(out.rdbuf());
+    return buffer != nullptr && buffer->error() ? buffer->error()
+                                                : std::make_error_code(std::errc::io_error);
+}

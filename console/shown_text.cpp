@@ -68,7 +68,8 @@ Escaped escape(std::string_view text, char quote) {
     std::size_t at = 0;
     while (at < text.size()) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        const std::size_t sequence = byte >= 0x80 ? printable_sequence(text.substr(at)) : 1;
+        const std::size_t sequence =
+            byte >= 0x80 ? printable_sequence(text.substr(at)) : 1;
         const std::size_t length = sequence == 0 ? 1 : sequence;
         if (at + length > longest_shown_text) {
             break;

@@ -51,7 +51,8 @@ bool Output_Buffer::write_out() {
     const char* at = pbase();
     const char* const end = pptr();
     while (at < end && !error_) {
-        const ssize_t written = write(descriptor_, at, static_cast<std::size_t>(end - at));
+        const ssize_t written =
+            write(descriptor_, at, static_cast<std::size_t>(end - at));
         if (written >= 0) {
             at += written;
         } else if (errno == EINTR ||
@@ -107,6 +108,7 @@ std::error_code finish_output(std::ostream& out) {
     }
     // Only an Output_Buffer knows the system's reason.
     const auto* buffer = dynamic_cast<const Output_Buffer*>(out.rdbuf());
-    return buffer != nullptr && buffer->error() ? buffer->error()
-                                                : std::make_error_code(std::errc::io_error);
+    return buffer != nullptr && buffer->error()
+               ? buffer->error()
+               : std::make_error_code(std::errc::io_error);
 }

@@ -1,18 +1,41 @@
-// The built rule_writer run as a script runs it: standard input from a file,
-// standard output and errors into files, in a folder of its own.
+// The one way tests run a built program: its arguments, standard input,
+// standard output and errors, exit status and a time limit, in a folder of
+// the test's choosing.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
+struct Run_Setup {
+    std::string program; ///< the built program's path
+    std::vector<std::string> arguments = {};
+    std::filesystem::path folder = "."; ///< where it runs
+    std::string input = {};             ///< its standard input
+    /// Instead of `input`: this path opened for reading as standard input
+    /// (a folder, say), or "" for a closed standard input.
+    std::optional<std::string> input_from = std::nullopt;
+    /// Instead of a descriptor the test reads: this path opened for writing
+    /// as standard output (/dev/full, say), or "" for a closed one.
+    std::optional<std::string> output_to = std::nullopt;
+    /// Instead of the above: a descriptor of the test's own as standard input.
+    int input_descriptor = -1;
+};
+
+struct Run_Result {
+    int status = -1; ///< the exit status, or -1 when killed or it hung
+    std::string output;
+    std::string errors;
+};
+
+/// A started program; the destructor kills it if it still runs.
 class Program_Run {
 public:
-    /// Starts rule_writer in `folder` reading `input`; its output and errors
-    /// go to files beside `input`.
-    Program_Run(const std::filesystem::path& folder,
-                const std::filesystem::path& input);
+    /// Starts the program; throws std::runtime_error when it cannot.
+    explicit Program_Run(const Run_Setup& setup);
     ~Program_Run();
     Program_Run(const Program_Run&) = delete;
     Program_Run& operator=(const Program_Run&) = delete;
@@ -20,14 +43,15 @@ public:
     Program_Run& operator=(Program_Run&&) = delete;
 
     void kill_now() const;
-    /// The exit status, or -1 when the run was killed or did not end within
-    /// `patience` (it is then killed).
-    int wait(std::chrono::seconds patience = std::chrono::seconds(30));
-    std::string output() const;
-    std::string errors() const;
+    /// Waits for the end (killing the program after `patience`) and returns
+    /// its status and what it wrote.
+    Run_Result wait(std::chrono::seconds patience = std::chrono::seconds(30));
 
 private:
+    std::filesystem::path files_; ///< its captured input, output and errors
     pid_t pid_ = -1;
-    std::filesystem::path output_;
-    std::filesystem::path errors_;
 };
+
+/// Runs a program to its end.
+Run_Result run_program(const Run_Setup& setup,
+                       std::chrono::seconds patience = std::chrono::seconds(30));

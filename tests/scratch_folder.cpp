@@ -33,10 +33,10 @@ Current_Folder::~Current_Folder() {
     std::filesystem::current_path(previous_, ignored);
 }
 
-std::string read_file(const std::filesystem::path& path) {
+std::optional<std::string> read_file(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return "<no such file>";
+        return std::nullopt;
     }
     std::ostringstream content;
     content << file.rdbuf();
@@ -44,5 +44,8 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 void write_file(const std::filesystem::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
+    std::ofstream file(path, std::ios::binary);
+    if (!(file << content) || !file.flush()) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class Scratch_Folder {
@@ -33,7 +34,8 @@ private:
     std::filesystem::path previous_;
 };
 
-/// The whole content of a file, or "<no such file>".
-std::string read_file(const std::filesystem::path& path);
+/// The whole content of a file, or nothing when it cannot be read.
+std::optional<std::string> read_file(const std::filesystem::path& path);
 
+/// Throws std::runtime_error when the file cannot be written whole.
 void write_file(const std::filesystem::path& path, const std::string& content);

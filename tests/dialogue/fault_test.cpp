@@ -44,25 +44,21 @@ std::string expected_batches(std::int32_t first, int count, const std::string& c
     return batches;
 }
 
-std::optional<std::string> file_content(const fs::path& path) {
-    if (!fs::exists(path)) {
-        return std::nullopt;
-    }
-    return read_file(path);
+/// rule_writer in `folder` with `input` as its standard input.
+Run_Setup writer_run(const fs::path& folder, const std::string& input) {
+    return {RULE_WRITER_PROGRAM, {}, folder, input};
 }
 
 TEST(Faults, a_killed_run_leaves_only_whole_batches) {
     constexpr int passes = 5000;
-    const Scratch_Folder session;
-    write_file(session.path() / "input", repeated_passes("rules.txt", "2 1 4", passes));
+    const std::string input = repeated_passes("rules.txt", "2 1 4", passes);
     const std::string all_batches = expected_batches(0, passes, "SDEF", "OWN", "NEU");
 
     // One whole run first, to spread the kills over a run's whole length.
     const auto start = std::chrono::steady_clock::now();
     {
         const Scratch_Folder folder;
-        Program_Run run(folder.path(), session.path() / "input");
-        ASSERT_EQ(run.wait(), 0);
+        ASSERT_EQ(run_program(writer_run(folder.path(), input)).status, 0);
         ASSERT_EQ(read_file(folder.path() / "rules.txt"), all_batches);
     }
     const auto whole_run = std::chrono::duration_cast<microseconds>(
@@ -75,13 +71,13 @@ TEST(Faults, a_killed_run_leaves_only_whole_batches) {
         const Scratch_Folder folder;
         const microseconds delay(moment(random));
         {
-            Program_Run run(folder.path(), session.path() / "input");
+            Program_Run run(writer_run(folder.path(), input));
             std::this_thread::sleep_for(delay);
             run.kill_now();
             run.wait();
         }
         const std::string rules =
-            file_content(folder.path() / "rules.txt").value_or(""); // killed early
+            read_file(folder.path() / "rules.txt").value_or(""); // killed early
         const std::size_t whole = whole_batches_length(rules);
         ASSERT_EQ(rules, all_batches.substr(0, rules.size()))
             << "killed after " << delay.count() << " us";
@@ -97,21 +93,19 @@ TEST(Faults, a_killed_run_leaves_only_whole_batches) {
 
 TEST(Faults, runs_appending_at_once_keep_each_batch_whole) {
     constexpr int passes = 5000;
-    const Scratch_Folder session;
     const Scratch_Folder folder;
-    write_file(session.path() / "first", repeated_passes("rules.txt", "2 1 4", passes));
-    // The second run numbers its rules from a million, to tell them apart.
-    write_file(session.path() / "second",
-               "rules.txt\n7 3 1\ny\n1000000\ny\n" +
-                   repeated_passes("rules.txt", "7 3 1", passes - 1));
     {
-        Program_Run first(folder.path(), session.path() / "first");
-        Program_Run second(folder.path(), session.path() / "second");
-        ASSERT_EQ(first.wait(), 0);
-        ASSERT_EQ(second.wait(), 0);
+        Program_Run first(
+            writer_run(folder.path(), repeated_passes("rules.txt", "2 1 4", passes)));
+        // The second run numbers its rules from a million, to tell them apart.
+        Program_Run second(writer_run(
+            folder.path(), "rules.txt\n7 3 1\ny\n1000000\ny\n" +
+                               repeated_passes("rules.txt", "7 3 1", passes - 1)));
+        ASSERT_EQ(first.wait().status, 0);
+        ASSERT_EQ(second.wait().status, 0);
     }
 
-    const std::string rules = read_file(folder.path() / "rules.txt");
+    const std::string rules = read_file(folder.path() / "rules.txt").value_or("");
     ASSERT_EQ(find_broken_batch(rules), "");
     // The batches are whole, so each run's lines in file order are its batches
     // in the order it wrote them.
@@ -177,36 +171,34 @@ TEST(Faults, input_may_end_at_any_byte) {
     const Cut* cut = cuts;
     for (std::size_t length = 0; length <= two_passes.size(); ++length) {
         cut += length > cut->last ? 1 : 0;
-        const Scratch_Folder session;
         const Scratch_Folder folder;
-        write_file(session.path() / "input", two_passes.substr(0, length));
-        Program_Run run(folder.path(), session.path() / "input");
 
-        const int status = run.wait();
+        const Run_Result run =
+            run_program(writer_run(folder.path(), two_passes.substr(0, length)));
         SCOPED_TRACE("input ends after \"" + two_passes.substr(0, length) + "\"");
-        ASSERT_NE(status, -1) << "it hung";
-        EXPECT_EQ(status, cut->status);
-        EXPECT_EQ(run.output(), cut->output);
+        ASSERT_NE(run.status, -1) << "it hung";
+        EXPECT_EQ(run.status, cut->status);
+        EXPECT_EQ(run.output, cut->output);
         const bool lost = cut->status != 0;
-        EXPECT_EQ(run.errors(), !lost ? "" : cut->b ? lost_b : lost_a);
-        EXPECT_EQ(file_content(folder.path() / "a"), cut->a);
-        EXPECT_EQ(file_content(folder.path() / "b"), cut->b);
+        EXPECT_EQ(run.errors, !lost ? "" : cut->b ? lost_b : lost_a);
+        EXPECT_EQ(read_file(folder.path() / "a"), cut->a);
+        EXPECT_EQ(read_file(folder.path() / "b"), cut->b);
     }
 }
 
 TEST(Faults, a_pass_that_cannot_write_leaves_the_others_whole) {
-    const Scratch_Folder session;
     const Scratch_Folder folder;
-    write_file(session.path() / "input", "rules.txt\n2 1 4\nn\ny\n"
-                                         "/dev/full\n2 1 4\nn\ny\n"
-                                         "missing/rules.txt\n2 1 4\nn\ny\n"
-                                         "rules.txt\n2 1 4\nn\nn\n");
-    Program_Run run(folder.path(), session.path() / "input");
 
-    EXPECT_EQ(run.wait(), 1);
-    EXPECT_EQ(run.output(), pass + pass + pass + pass + stopping);
+    const Run_Result run =
+        run_program(writer_run(folder.path(), "rules.txt\n2 1 4\nn\ny\n"
+                                              "/dev/full\n2 1 4\nn\ny\n"
+                                              "missing/rules.txt\n2 1 4\nn\ny\n"
+                                              "rules.txt\n2 1 4\nn\nn\n"));
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, pass + pass + pass + pass + stopping);
     EXPECT_EQ(
-        run.errors(),
+        run.errors,
         "rule_writer: cannot write '/dev/full': No space left on device\n"
         "rule_writer: cannot open 'missing/rules.txt': No such file or directory\n");
     // The failed passes still use up their rule numbers.

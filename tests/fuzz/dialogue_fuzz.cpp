@@ -127,7 +127,7 @@ std::ptrdiff_t count_open_files() {
 std::string check_and_clear_rule_files(const fs::path& folder, std::size_t& batches) {
     std::string fault;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string content = read_file(entry.path());
+        const std::string content = read_file(entry.path()).value_or("");
         const std::string broken = find_broken_batch(content);
         if (fault.empty() && !broken.empty()) {
             fault = "rule file " + entry.path().filename().string() + ", " + broken;

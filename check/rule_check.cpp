@@ -1,12 +1,13 @@
 // The checker's command line, its reading of the files, and its exit status.
 #include "check/rule_check.h"
 
-#include "check/line_reader.h"
 #include "check/report.h"
 #include "check/rule_base.h"
+#include "console/shown_text.h"
+#include "rules/line_reader.h"
+#include "rules/rule_files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <ostream>
 #include <system_error>
@@ -80,62 +81,35 @@ std::optional<Command_Line> read_command_line(const std::vector<std::string>& ar
 class Rule_Reading {
 public:
     Rule_Reading(std::FILE* standard_input, std::ostream& err)
-        : standard_input_(standard_input), err_(err) {}
+        : err_(err),
+          files_(
+              standard_input,
+              [this](const Rule& rule, const Line_Place& place) {
+                  rule_base_.add(rule, {place.file, place.line, rule.number});
+              },
+              [this](const Line_Place& place, std::string_view error) {
+                  rule_base_.add_malformed_line();
+                  err_ << files_.place_text(place) + ": " + std::string(error) + "\n";
+              }) {}
 
     /// False when the file cannot be read; the reason has been told.
     bool read_file(const std::string& name);
     const Rule_Base& rule_base() const { return rule_base_; }
-    const std::vector<std::string>& labels() const { return labels_; }
+    const std::vector<std::string>& labels() const { return files_.labels(); }
 
 private:
-    bool read_lines(std::FILE* file, const std::string& name);
-    bool cannot_read(const std::string& name, int error);
-
-    std::FILE* standard_input_;
     std::ostream& err_;
     Rule_Base rule_base_;
-    std::vector<std::string> labels_;
+    Rule_File_Reading files_;
 };
 
 bool Rule_Reading::read_file(const std::string& name) {
-    const bool from_input = name == "-";
-    labels_.push_back(from_input ? "<stdin>" : name);
-    errno = 0;
-    std::FILE* file = from_input ? standard_input_ : std::fopen(name.c_str(), "rb");
-    if (file == nullptr) {
-        return cannot_read(name, errno);
+    const std::error_code error = files_.read(name);
+    if (error) {
+        err_ << "rule_check: cannot read " + quoted(name) + ": " + error.message() +
+                    "\n";
     }
-    const bool read = read_lines(file, name);
-    if (!from_input) {
-        (void)std::fclose(file); // opened for reading: nothing to lose
-    }
-    return read;
-}
-
-bool Rule_Reading::read_lines(std::FILE* file, const std::string& name) {
-    Line_Reader lines(file);
-    std::string_view line;
-    std::uint64_t line_number = 0;
-    while (lines.next(line)) {
-        ++line_number;
-        const Parsed_Rule_Line parsed = parse_rule_line(line);
-        if (parsed.rule) {
-            rule_base_.add(*parsed.rule,
-                           {labels_.size() - 1, line_number, parsed.rule->number});
-            continue;
-        }
-        rule_base_.add_malformed_line();
-        err_ << labels_.back() + ":" + std::to_string(line_number) + ": " +
-                    parsed.error + "\n";
-    }
-    return lines.error() == 0 || cannot_read(name, lines.error());
-}
-
-bool Rule_Reading::cannot_read(const std::string& name, int error) {
-    err_ << "rule_check: cannot read '" + name +
-                "': " + std::generic_category().message(error != 0 ? error : EIO) +
-                "\n";
-    return false;
+    return !error;
 }
 
 } // namespace

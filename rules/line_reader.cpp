@@ -1,6 +1,6 @@
 // Line splitting over fread, so a line costs a memchr and no copy unless it
 // spans two reads.
-#include "check/line_reader.h"
+#include "rules/line_reader.h"
 
 #include <cerrno>
 #include <cstring>

@@ -22,7 +22,12 @@ int Reply_Reader::peek() {
         ended_ = true;
         return end_of_input;
     }
-    const int c = input_->sgetc();
+    int c = end_of_input;
+    try {
+        c = input_->sgetc();
+    } catch (const std::system_error& failure) {
+        error_ = failure.code();
+    }
     ended_ = c == end_of_input;
     return c;
 }

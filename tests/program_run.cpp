@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -37,6 +38,12 @@ int open_or_closed(const std::string& path, int flags) {
             ready = ready && dup2(wanted[descriptor], descriptor) == descriptor;
         }
     }
+    if (setup.file_size_limit > 0) {
+        // A write past the limit then fails with EFBIG instead of a signal.
+        const rlimit limit{setup.file_size_limit, setup.file_size_limit};
+        ready = ready && signal(SIGXFSZ, SIG_IGN) != SIG_ERR &&
+                setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
     if (ready && chdir(setup.folder.c_str()) == 0) {
         execv(argv[0], argv.data());
     }
@@ -55,6 +62,7 @@ Program_Run::Program_Run(const Run_Setup& setup) {
     std::vector<std::string> words = {setup.program};
     words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }

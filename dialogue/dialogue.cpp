@@ -8,6 +8,7 @@
 #include "rules/rule_batch_writer.h"
 #include "rules/rule_vocabulary.h"
 
+#include <algorithm>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -42,6 +43,10 @@ Menu make_menu(std::string_view heading, Variable variable) {
     }
     return menu;
 }
+
+// Enough of a name to refuse it for its length and show that it was cut.
+constexpr std::size_t longest_name_kept =
+    std::max(longest_file_name, longest_shown_text) + 1;
 
 enum class Pass_End { keep_going, stop, input_ended };
 
@@ -90,7 +95,8 @@ int Dialogue::run() {
 }
 
 Pass_End Dialogue::run_pass() {
-    const std::optional<std::string> name = prompt(file_name_prompt).read_word();
+    const std::optional<std::string> name =
+        prompt(file_name_prompt).read_word(longest_name_kept);
     if (!name) {
         out_ << '\n'; // so that the shell's prompt starts on a line of its own
         return input_ended(std::nullopt);

@@ -3,6 +3,7 @@
 // telling a reply that was refused apart from input that has ended.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <streambuf>
@@ -32,8 +33,9 @@ public:
     explicit Reply_Reader(std::streambuf* input) : input_(input) {}
 
     /// Skips white space, then takes characters up to the next white space
-    /// (left unread) or the end of input; nothing when input has ended.
-    std::optional<std::string> read_word();
+    /// (left unread) or the end of input, keeping the first `longest_kept`;
+    /// nothing when input has ended.
+    std::optional<std::string> read_word(std::size_t longest_kept);
 
     /// An unsigned 16-bit decimal number with an optional sign; a minus sign
     /// negates it modulo 65536.

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::size_t batch_size = 12;
-
 // Rule numbers wrap past the largest 32-bit value instead of overflowing,
 // which would be undefined for a signed type.
 std::int32_t rule_number_after(std::int32_t number, std::uint32_t rules) {
@@ -141,19 +139,25 @@ Rule_File_Opening open_rule_file(const std::string& name) {
 std::error_code write_rule_batch(Rule_File& rule_file, const Rule_Choice& choice,
                                  std::int32_t& rule_number) {
     std::string batch;
-    batch.reserve(batch_size * longest_rule_line);
+    batch.reserve(rules_per_batch * longest_rule_line);
+    Rule rule{rule_number, {}};
+    rule.set_code(Variable::Puck_Position, choice.puck_position);
+    rule.set_code(Variable::Possession, choice.possession);
+    rule.set_code(Variable::Desired_Position, choice.desired_position);
     for (Term_Code score = first_code(Variable::Game_Score);
          score <= last_code(Variable::Game_Score); ++score) {
         for (Term_Code time = first_code(Variable::Game_Time);
              time <= last_code(Variable::Game_Time); ++time) {
-            format_rule_line(batch, rule_number, choice.puck_position,
-                             choice.possession, score, time, choice.desired_position);
-            rule_number = rule_number_after(rule_number, 1);
+            rule.set_code(Variable::Game_Score, score);
+            rule.set_code(Variable::Game_Time, time);
+            format_rule_line(batch, rule);
+            rule.number = rule_number_after(rule.number, 1);
         }
     }
+    rule_number = rule.number;
     return rule_file.append_and_close(batch);
 }
 
 void skip_rule_batch(std::int32_t& rule_number) {
-    rule_number = rule_number_after(rule_number, batch_size);
+    rule_number = rule_number_after(rule_number, rules_per_batch);
 }

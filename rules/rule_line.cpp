@@ -29,8 +29,8 @@ struct Segments {
     std::vector<std::string> by_code;
 };
 
-// Made once from the pieces, so that a line is a few copies of whole segments
-// rather than twenty-odd copies of pieces.
+// Made once, from the same pieces the reader walks, so that writing a line
+// only puts its number and five ready segments together.
 const std::array<Segments, variable_count>& line_segments() {
     static const std::array<Segments, variable_count> made = [] {
         std::array<Segments, variable_count> segments;
@@ -150,8 +150,7 @@ std::string term_error(Variable variable, std::string_view term, std::size_t col
 
 } // namespace
 
-// Copies into a line on the stack and appends it whole: one append a line
-// costs far less than one a piece.
+// The line is put together on the stack and handed to the buffer whole.
 void format_rule_line(std::string& line_buffer, const Rule& rule) {
     const auto& segments = line_segments();
     char line[longest_rule_line];

@@ -7,13 +7,8 @@
 
 namespace {
 
-constexpr std::size_t batch_lines = 12;
-
-/// The number of game-time terms, which vary fastest within a batch.
-Term_Code time_terms() {
-    return static_cast<Term_Code>(last_code(Variable::Game_Time) -
-                                  first_code(Variable::Game_Time) + 1);
-}
+// Game_Time varies fastest within a batch.
+constexpr std::size_t time_terms = term_count(Variable::Game_Time);
 
 /// Whether `rule` stands rightly at `place` in the batch that `first` opens.
 bool continues_batch(const Rule& first, const Rule& rule, std::size_t place) {
@@ -26,9 +21,9 @@ bool continues_batch(const Rule& first, const Rule& rule, std::size_t place) {
            rule.code(Variable::Desired_Position) ==
                first.code(Variable::Desired_Position) &&
            rule.code(Variable::Game_Score) ==
-               first_code(Variable::Game_Score) + index / time_terms() &&
+               first_code(Variable::Game_Score) + index / time_terms &&
            rule.code(Variable::Game_Time) ==
-               first_code(Variable::Game_Time) + index % time_terms();
+               first_code(Variable::Game_Time) + index % time_terms;
 }
 
 struct Scan {
@@ -55,18 +50,18 @@ Scan scan_batches(std::string_view content) {
         if (!parsed.rule) {
             return fault(parsed.error);
         }
-        const std::size_t place = line_number % batch_lines;
+        const std::size_t place = line_number % rules_per_batch;
         first = place == 0 ? *parsed.rule : first;
         if (!continues_batch(first, *parsed.rule, place)) {
             return fault("does not continue its batch");
         }
         start = end + 1;
         ++line_number;
-        whole_length = place == batch_lines - 1 ? start : whole_length;
+        whole_length = place == rules_per_batch - 1 ? start : whole_length;
     }
-    if (line_number % batch_lines != 0) {
-        return {"the last batch has only " + std::to_string(line_number % batch_lines) +
-                    " lines",
+    if (line_number % rules_per_batch != 0) {
+        return {"the last batch has only " +
+                    std::to_string(line_number % rules_per_batch) + " lines",
                 whole_length};
     }
     return {"", whole_length};

@@ -309,7 +309,8 @@ TEST(Dialogue, a_failed_read_loses_only_the_pass_in_progress) {
     EXPECT_EQ(run_dialogue(in, out, err), 1);
 
     EXPECT_EQ(out.str(), pass + file_prompt + menus);
-    EXPECT_EQ(err.str(), "rule_writer: cannot read standard input: Input/output error\n");
+    EXPECT_EQ(err.str(),
+              "rule_writer: cannot read standard input: Input/output error\n");
     EXPECT_EQ(read_file("r"), batch(0));
 }
 

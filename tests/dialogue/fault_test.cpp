@@ -5,6 +5,7 @@
 #include "expected_rules.h"
 #include "program_run.h"
 #include "rule_file_check.h"
+#include "rules/rule_vocabulary.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,8 @@ std::string expected_batches(std::int32_t first, int count, const std::string& c
                              const std::string& choice_2, const std::string& choice_3) {
     std::string batches;
     for (int batch = 0; batch < count; ++batch) {
-        batches += expected_batch(first + batch * 12, choice_1, choice_2, choice_3);
+        batches += expected_batch(first + batch * static_cast<int>(rules_per_batch),
+                                  choice_1, choice_2, choice_3);
     }
     return batches;
 }

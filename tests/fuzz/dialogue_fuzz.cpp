@@ -7,6 +7,7 @@
 #include "dialogue/dialogue_texts.h"
 #include "dialogue/reply_reader.h"
 #include "rule_file_check.h"
+#include "rules/rule_vocabulary.h"
 #include "scratch_folder.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ std::string check_and_clear_rule_files(const fs::path& folder, std::size_t& batc
         }
         batches +=
             static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) /
-            12;
+            rules_per_batch;
         fs::remove_all(entry.path());
     }
     return fault;

@@ -7,13 +7,6 @@
 
 namespace {
 
-constexpr Variable premises[] = {Variable::Puck_Position, Variable::Possession,
-                                 Variable::Game_Score, Variable::Game_Time};
-
-std::size_t term_count(Variable variable) {
-    return last_code(variable) - first_code(variable) + 1U;
-}
-
 std::size_t desired_index(Term_Code desired_position) {
     return desired_position - first_code(Variable::Desired_Position);
 }

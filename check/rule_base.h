@@ -12,9 +12,6 @@
 #include <map>
 #include <vector>
 
-/// One combination of the four premise terms.
-constexpr std::size_t situation_count = std::size_t{7} * 3 * 3 * 4;
-
 /// How many places are kept for listing one conclusion or one rule number.
 constexpr std::size_t places_kept = 5;
 

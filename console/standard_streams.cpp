@@ -81,10 +81,13 @@ int Output_Buffer::sync() {
     return write_out() ? 0 : -1;
 }
 
-Input_Buffer::Input_Buffer(int descriptor)
-    : descriptor_(descriptor), buffer_(block_size) {}
+Input_Buffer::Input_Buffer(int descriptor, std::ostream* flush_first)
+    : descriptor_(descriptor), flush_first_(flush_first), buffer_(block_size) {}
 
 Input_Buffer::int_type Input_Buffer::underflow() {
+    if (flush_first_ != nullptr) {
+        flush_first_->flush();
+    }
     for (;;) {
         const ssize_t got = read(descriptor_, buffer_.data(), buffer_.size());
         if (got > 0) {

@@ -2,6 +2,7 @@
 // must tell a failed read or write from the end of input, and say why.
 #pragma once
 
+#include <iosfwd>
 #include <streambuf>
 #include <system_error>
 #include <vector>
@@ -32,18 +33,21 @@ private:
     std::error_code error_;
 };
 
-/// Reads from a file descriptor in large blocks. A read cut short by a
-/// signal is made again, and one that would block waits for input; any
-/// other failure is thrown as std::system_error.
+/// Reads from a file descriptor in large blocks. Before each read it flushes
+/// `flush_first`, so that whatever asked for the input is seen before the
+/// program waits for it. A read cut short by a signal is made again, and one
+/// that would block waits for input; any other failure is thrown as
+/// std::system_error.
 class Input_Buffer : public std::streambuf {
 public:
-    explicit Input_Buffer(int descriptor);
+    explicit Input_Buffer(int descriptor, std::ostream* flush_first = nullptr);
 
 protected:
     int_type underflow() override;
 
 private:
     int descriptor_;
+    std::ostream* flush_first_;
     std::vector<char> buffer_;
 };
 

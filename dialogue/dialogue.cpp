@@ -2,10 +2,13 @@
 // another until the user stops or input ends.
 #include "dialogue/dialogue.h"
 
+#include "console/shown_text.h"
+#include "console/standard_streams.h"
 #include "dialogue/reply_reader.h"
 #include "rules/rule_batch_writer.h"
 #include "rules/rule_vocabulary.h"
 
+#include <algorithm>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -26,9 +29,6 @@ constexpr std::string_view before_batch = "Now generating rules, please wait...\
 constexpr std::string_view keep_going_question = "Do you want to keep going?\n";
 constexpr std::string_view on_stopping = "Stopping program...\n";
 
-// Longer names are refused whole rather than cut to another file's name.
-constexpr std::size_t longest_file_name = 79;
-
 /// A menu's heading and item lines as one text, printed in one piece.
 struct Menu {
     std::string text;
@@ -44,6 +44,10 @@ Menu make_menu(std::string_view heading, Variable variable) {
     return menu;
 }
 
+// Enough of a name to refuse it for its length and show that it was cut.
+constexpr std::size_t longest_name_kept =
+    std::max(longest_file_name, longest_shown_text) + 1;
+
 enum class Pass_End { keep_going, stop, input_ended };
 
 class Dialogue {
@@ -56,12 +60,13 @@ public:
 private:
     Pass_End run_pass();
     Reply_Reader& prompt(std::string_view text);
-    std::optional<Rule_File> ask_rule_file();
+    std::optional<Rule_File> open_named_file(const std::string& name);
     std::optional<Rule_Choice> ask_rule_choice();
     std::optional<Term_Code> ask_menu_choice(const Menu& menu);
     bool ask_start_number();
     Pass_End ask_keep_going();
-    void report(std::string_view what_failed, std::string_view file,
+    Pass_End input_ended(std::optional<std::string_view> unwritten_file);
+    void report(std::string_view what_failed, std::optional<std::string_view> name,
                 std::string_view reason);
 
     Reply_Reader input_;
@@ -69,6 +74,8 @@ private:
     std::ostream& err_;
     const Menu puck_position_menu_ = make_menu(
         "Choose what value to hold Puck_Position at:\n", Variable::Puck_Position);
+    // "Posession" is how the dialogue has always spelled it; scripts and
+    // people match the text, so it stays.
     const Menu possession_menu_ =
         make_menu("Choose what value to hold Posession at:\n", Variable::Possession);
     const Menu desired_position_menu_ =
@@ -81,54 +88,49 @@ private:
 int Dialogue::run() {
     while (run_pass() == Pass_End::keep_going) {
     }
-    out_.flush();
+    if (const std::error_code error = finish_output(out_)) {
+        report("cannot write standard output", std::nullopt, error.message());
+    }
     return failed_ ? 1 : 0;
 }
 
 Pass_End Dialogue::run_pass() {
-    std::optional<Rule_File> rule_file = ask_rule_file();
-    if (!rule_file) {
+    const std::optional<std::string> name =
+        prompt(file_name_prompt).read_word(longest_name_kept);
+    if (!name) {
         out_ << '\n'; // so that the shell's prompt starts on a line of its own
-        return Pass_End::input_ended;
+        return input_ended(std::nullopt);
     }
+    std::optional<Rule_File> rule_file = open_named_file(*name);
     const std::optional<Rule_Choice> choice = ask_rule_choice();
     if (!choice || !ask_start_number()) {
-        report("rules not written to", rule_file->name(), "input ended");
-        return Pass_End::input_ended;
+        return input_ended(*name);
     }
     out_ << before_batch;
-    if (const std::error_code error =
-            write_rule_batch(*rule_file, *choice, rule_number_)) {
-        report("cannot write", rule_file->name(), error.message());
+    if (!rule_file) {
+        skip_rule_batch(rule_number_);
+    } else if (const std::error_code error =
+                   write_rule_batch(*rule_file, *choice, rule_number_)) {
+        report("cannot write", *name, error.message());
     }
     return ask_keep_going();
 }
 
-// Every read goes through here, so no prompt is left unseen in a buffer while
-// the program waits for its reply.
+// Every read goes through here. Standard input flushes the prompt before it
+// waits for a reply (see Input_Buffer), so none is left unseen in a buffer;
+// replies a script has already sent need no wait, and their prompts go out
+// together with a later one.
 Reply_Reader& Dialogue::prompt(std::string_view text) {
     out_ << text;
-    out_.flush();
     return input_;
 }
 
-std::optional<Rule_File> Dialogue::ask_rule_file() {
-    std::optional<std::string> name = prompt(file_name_prompt).read_word();
-    if (!name) {
-        return std::nullopt;
+std::optional<Rule_File> Dialogue::open_named_file(const std::string& name) {
+    Rule_File_Opening opening = open_rule_file(name);
+    if (opening.error) {
+        report("cannot open", name, opening.error.message());
     }
-    if (name->size() > longest_file_name) {
-        report("cannot open", *name,
-               "file name longer than " + std::to_string(longest_file_name) +
-                   " characters");
-        return Rule_File(std::move(*name), nullptr,
-                         std::make_error_code(std::errc::filename_too_long));
-    }
-    Rule_File rule_file = open_rule_file(std::move(*name));
-    if (rule_file.open_error()) {
-        report("cannot open", rule_file.name(), rule_file.open_error().message());
-    }
-    return rule_file;
+    return std::move(opening.file);
 }
 
 std::optional<Rule_Choice> Dialogue::ask_rule_choice() {
@@ -195,7 +197,7 @@ bool Dialogue::ask_start_number() {
 Pass_End Dialogue::ask_keep_going() {
     const std::optional<char> answer = prompt(keep_going_question).read_answer_letter();
     if (!answer) {
-        return Pass_End::input_ended;
+        return input_ended(std::nullopt);
     }
     if (*answer == 'n' || *answer == 'N') {
         out_ << on_stopping;
@@ -204,21 +206,40 @@ Pass_End Dialogue::ask_keep_going() {
     return Pass_End::keep_going;
 }
 
-// The one place the user is told of a failure. The dialogue shown so far goes
-// out first, so that at a terminal the message stands where it happened.
-void Dialogue::report(std::string_view what_failed, std::string_view file,
-                      std::string_view reason) {
+// Input that ends between passes only stops the run; one that fails, or ends
+// inside a pass, is a failure.
+Pass_End Dialogue::input_ended(std::optional<std::string_view> unwritten_file) {
+    if (const std::error_code error = input_.error()) {
+        report("cannot read standard input", std::nullopt, error.message());
+    } else if (unwritten_file) {
+        report("rules not written to", unwritten_file, "input ended");
+    }
+    return Pass_End::input_ended;
+}
+
+void Dialogue::report(std::string_view what_failed,
+                      std::optional<std::string_view> name, std::string_view reason) {
     failed_ = true;
-    std::string line = "rule_writer: ";
-    line.append(what_failed).append(" '").append(file).append("': ");
-    line.append(reason).append("\n");
-    out_.flush();
-    err_ << line;
-    err_.flush();
+    tell_failure(out_, err_, what_failed, name, reason);
 }
 
 } // namespace
 
 int run_dialogue(std::istream& in, std::ostream& out, std::ostream& err) {
     return Dialogue(in, out, err).run();
+}
+
+void tell_failure(std::ostream& out, std::ostream& err, std::string_view what_failed,
+                  std::optional<std::string_view> name, std::string_view reason) {
+    std::string line = "rule_writer: ";
+    line.append(what_failed);
+    if (name) {
+        line.append(" ").append(quoted(*name));
+    }
+    if (!reason.empty()) {
+        line.append(": ").append(reason);
+    }
+    out.flush();
+    err << line.append("\n");
+    err.flush();
 }

@@ -3,8 +3,18 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
+#include <string_view>
 
 /// Runs the whole dialogue over the given streams and returns the exit
-/// status: 0 when every batch reached its file and input did not end inside
-/// a pass, 1 otherwise. Standard error is written exactly when it returns 1.
+/// status: 0 when every batch reached its file, input neither ended inside
+/// a pass nor failed, and the dialogue reached `out`; 1 otherwise. Standard
+/// error is written exactly when it returns 1.
 int run_dialogue(std::istream& in, std::ostream& out, std::ostream& err);
+
+/// The one way rule_writer tells its user what failed: a line
+/// "rule_writer: <what failed> '<name>': <reason>" on `err`, the name shown
+/// safely, once what `out` holds has gone out before it, so that at a
+/// terminal the line stands where the failure happened.
+void tell_failure(std::ostream& out, std::ostream& err, std::string_view what_failed,
+                  std::optional<std::string_view> name, std::string_view reason);

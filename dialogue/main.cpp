@@ -1,12 +1,17 @@
 // rule_writer: writes the rule base of a fuzzy-logic ice-hockey positioning
 // controller, twelve rules a pass, from a console dialogue.
-#include "dialogue/dialogue.h"
+#include "console/standard_streams.h"
+#include "dialogue/rule_writer.h"
 
 #include <iostream>
 
-int main() {
-    // Unsynchronised streams read standard input in large blocks and write a
-    // prompt only when the dialogue flushes it.
-    std::ios::sync_with_stdio(false);
-    return run_dialogue(std::cin, std::cout, std::cerr);
+int main(int argc, char** argv) {
+    reserve_standard_descriptors();
+    // Its own buffers, so that a failed read or write is told with the
+    // system's reason, and prompts go out just before the program waits.
+    Output_Buffer output(1);
+    std::ostream out(&output);
+    Input_Buffer input(0, &out);
+    std::istream in(&input);
+    return run_rule_writer({argv + 1, argv + argc}, in, out, std::cerr);
 }

@@ -22,7 +22,12 @@ int Reply_Reader::peek() {
         ended_ = true;
         return end_of_input;
     }
-    const int c = input_->sgetc();
+    int c = end_of_input;
+    try {
+        c = input_->sgetc();
+    } catch (const std::system_error& failure) {
+        error_ = failure.code();
+    }
     ended_ = c == end_of_input;
     return c;
 }
@@ -35,7 +40,9 @@ int Reply_Reader::take() {
     return c;
 }
 
-std::optional<std::string> Reply_Reader::read_word() {
+// A word longer than anyone needs is still read through, but not kept, so
+// that input without white space cannot fill the memory.
+std::optional<std::string> Reply_Reader::read_word(std::size_t longest_kept) {
     while (is_white_space(peek())) {
         take();
     }
@@ -44,7 +51,10 @@ std::optional<std::string> Reply_Reader::read_word() {
     }
     std::string word;
     for (int c = peek(); c != end_of_input && !is_white_space(c); c = peek()) {
-        word.push_back(static_cast<char>(take()));
+        take();
+        if (word.size() < longest_kept) {
+            word.push_back(static_cast<char>(c));
+        }
     }
     return word;
 }

@@ -3,10 +3,12 @@
 // telling a reply that was refused apart from input that has ended.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <streambuf>
 #include <string>
+#include <system_error>
 
 enum class Reply_Status {
     read,
@@ -24,14 +26,16 @@ template <typename Number> struct Number_Reply {
 
 /// Reads through the stream buffer directly, so a read never flushes output
 /// behind the caller's back. Once input has ended it stays ended, even at a
-/// terminal where another read could wait for more.
+/// terminal where another read could wait for more. A buffer that fails
+/// throws std::system_error; that ends input too, and error() keeps why.
 class Reply_Reader {
 public:
     explicit Reply_Reader(std::streambuf* input) : input_(input) {}
 
     /// Skips white space, then takes characters up to the next white space
-    /// (left unread) or the end of input; nothing when input has ended.
-    std::optional<std::string> read_word();
+    /// (left unread) or the end of input, keeping the first `longest_kept`;
+    /// nothing when input has ended.
+    std::optional<std::string> read_word(std::size_t longest_kept);
 
     /// An unsigned 16-bit decimal number with an optional sign; a minus sign
     /// negates it modulo 65536.
@@ -46,6 +50,15 @@ public:
     /// Drops what is left of the current line, but not its line end.
     void discard_rest_of_line();
 
+    /// Whether the next read has to wait for input rather than take what is
+    /// already there.
+    bool must_wait() const {
+        return !ended_ && input_ != nullptr && input_->in_avail() <= 0;
+    }
+
+    /// Why input ended, when it ended because a read failed.
+    std::error_code error() const { return error_; }
+
 private:
     struct Magnitude {
         Reply_Status status;
@@ -59,4 +72,5 @@ private:
 
     std::streambuf* input_;
     bool ended_ = false;
+    std::error_code error_;
 };

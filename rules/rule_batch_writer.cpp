@@ -2,73 +2,162 @@
 #include "rules/rule_batch_writer.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
 
-constexpr std::size_t batch_size = 12;
-
 // Rule numbers wrap past the largest 32-bit value instead of overflowing,
 // which would be undefined for a signed type.
-std::int32_t next_rule_number(std::int32_t number) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(number) + 1U);
+std::int32_t rule_number_after(std::int32_t number, std::uint32_t rules) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(number) + rules);
 }
 
 std::error_code last_system_error() {
     return {errno != 0 ? errno : EIO, std::generic_category()};
 }
 
+/// Why the rule file refuses a name, in the words of its own messages.
+class Name_Category : public std::error_category {
+public:
+    const char* name() const noexcept override { return "rule file name"; }
+    std::string message(int /*condition*/) const override {
+        return "file name longer than " + std::to_string(longest_file_name) + " bytes";
+    }
+};
+
+std::error_code name_too_long() {
+    static const Name_Category category;
+    return {1, category};
+}
+
+// Read and write, so that the last byte can be seen; a file the user may
+// only write to is still appended to, unseen. A FIFO is opened for writing
+// only, as any writer opens one, so that it waits for its reader.
+int open_for_appending(const std::string& name) {
+    constexpr int append = O_APPEND | O_CREAT | O_CLOEXEC;
+    constexpr mode_t anyone = 0666; // less the user's umask
+    int descriptor = open(name.c_str(), O_RDWR | append, anyone);
+    if (descriptor < 0 && (errno == EACCES || errno == EPERM)) {
+        return open(name.c_str(), O_WRONLY | append, anyone);
+    }
+    struct stat status {};
+    if (descriptor >= 0 && fstat(descriptor, &status) == 0 &&
+        S_ISFIFO(status.st_mode)) {
+        close(descriptor);
+        descriptor = open(name.c_str(), O_WRONLY | append, anyone);
+    }
+    return descriptor;
+}
+
+/// Whether text appended now would be glued onto an unfinished last line.
+bool ends_inside_a_line(int descriptor, const struct stat& status) {
+    char last = '\n';
+    return S_ISREG(status.st_mode) && status.st_size > 0 &&
+           pread(descriptor, &last, 1, status.st_size - 1) == 1 && last != '\n';
+}
+
+struct Written {
+    std::size_t bytes;
+    std::error_code error;
+};
+
+Written write_whole(int descriptor, std::string_view text) {
+    Written written{0, {}};
+    while (written.bytes < text.size()) {
+        const ssize_t count =
+            write(descriptor, text.data() + written.bytes, text.size() - written.bytes);
+        if (count < 0 && errno != EINTR) {
+            written.error = last_system_error();
+            return written;
+        }
+        written.bytes += count > 0 ? static_cast<std::size_t>(count) : 0;
+    }
+    return written;
+}
+
 } // namespace
 
-Rule_File::Rule_File(std::string name, std::FILE* stream, std::error_code open_error)
-    : name_(std::move(name)), stream_(stream), open_error_(open_error) {}
+Rule_File::Rule_File(Rule_File&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+Rule_File::~Rule_File() {
+    if (descriptor_ >= 0) {
+        close(descriptor_); // nothing written is pending: nothing to lose
+    }
+}
 
 std::error_code Rule_File::append_and_close(std::string_view text) {
-    if (!stream_) {
-        return {};
-    }
-    std::error_code error;
+    const int descriptor = std::exchange(descriptor_, -1);
+    // Another run appending to the file at the same time could be caught half
+    // way through its write, its batch taken for an unfinished line; the lock,
+    // which closing releases, makes the look at the end and the write one step.
+    (void)flock(descriptor, LOCK_EX);
+    struct stat status {};
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stream_.get()) != text.size()) {
-        error = last_system_error();
+    Written written{0, {}};
+    if (fstat(descriptor, &status) != 0) {
+        written.error = last_system_error();
+    } else if (ends_inside_a_line(descriptor, status)) {
+        // A copy, so that the line end and the batch still go out in one write.
+        written = write_whole(descriptor, std::string(1, '\n').append(text));
+    } else {
+        written = write_whole(descriptor, text);
+    }
+    std::error_code error = written.error;
+    // Only what this write added is cut, the size being the file's before it.
+    if (error && written.bytes > 0 && S_ISREG(status.st_mode)) {
+        (void)ftruncate(descriptor, status.st_size);
     }
     errno = 0;
-    if (std::fclose(stream_.release()) != 0 && !error) {
+    if (close(descriptor) != 0 && !error) {
         error = last_system_error();
     }
     return error;
 }
 
-Rule_File open_rule_file(std::string name) {
-    // The C library would stop the name at a NUL and open another file.
+Rule_File_Opening open_rule_file(const std::string& name) {
+    if (name.size() > longest_file_name) {
+        return {std::nullopt, name_too_long()};
+    }
+    // The system would stop the name at a NUL and open another file.
     if (name.find('\0') != std::string::npos) {
-        return {std::move(name), nullptr,
-                std::make_error_code(std::errc::invalid_argument)};
+        return {std::nullopt, std::make_error_code(std::errc::invalid_argument)};
     }
     errno = 0;
-    std::FILE* stream = std::fopen(name.c_str(), "a");
-    if (stream == nullptr) {
-        return {std::move(name), nullptr, last_system_error()};
+    const int descriptor = open_for_appending(name);
+    if (descriptor < 0) {
+        return {std::nullopt, last_system_error()};
     }
-    // Unbuffered, so that a batch handed over in one piece reaches the file in
-    // one append write: a killed run leaves only whole batches, and runs
-    // appending to the same file never interleave a batch's lines.
-    (void)std::setvbuf(stream, nullptr, _IONBF, 0);
-    return {std::move(name), stream, {}};
+    return {Rule_File(descriptor), {}};
 }
 
 std::error_code write_rule_batch(Rule_File& rule_file, const Rule_Choice& choice,
                                  std::int32_t& rule_number) {
     std::string batch;
-    batch.reserve(batch_size * longest_rule_line);
+    batch.reserve(rules_per_batch * longest_rule_line);
+    Rule rule{rule_number, {}};
+    rule.set_code(Variable::Puck_Position, choice.puck_position);
+    rule.set_code(Variable::Possession, choice.possession);
+    rule.set_code(Variable::Desired_Position, choice.desired_position);
     for (Term_Code score = first_code(Variable::Game_Score);
          score <= last_code(Variable::Game_Score); ++score) {
         for (Term_Code time = first_code(Variable::Game_Time);
              time <= last_code(Variable::Game_Time); ++time) {
-            format_rule_line(batch, rule_number, choice.puck_position,
-                             choice.possession, score, time, choice.desired_position);
-            rule_number = next_rule_number(rule_number);
+            rule.set_code(Variable::Game_Score, score);
+            rule.set_code(Variable::Game_Time, time);
+            format_rule_line(batch, rule);
+            rule.number = rule_number_after(rule.number, 1);
         }
     }
+    rule_number = rule.number;
     return rule_file.append_and_close(batch);
+}
+
+void skip_rule_batch(std::int32_t& rule_number) {
+    rule_number = rule_number_after(rule_number, rules_per_batch);
 }

@@ -6,9 +6,9 @@
 #include "rules/rule_vocabulary.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 /// The three terms a user picks for one batch, as menu codes.
@@ -18,37 +18,49 @@ struct Rule_Choice {
     Term_Code desired_position;
 };
 
-/// A rule file open for appending, or the reason it could not be opened.
-/// Releasing it closes the file without writing anything.
+/// Longer names are refused whole rather than cut to another file's name.
+constexpr std::size_t longest_file_name = 79;
+
+struct Rule_File_Opening;
+
+/// A rule file open for appending. Releasing it closes the file without
+/// writing anything.
 class Rule_File {
 public:
-    Rule_File(std::string name, std::FILE* stream, std::error_code open_error);
+    Rule_File(const Rule_File&) = delete;
+    Rule_File& operator=(const Rule_File&) = delete;
+    Rule_File(Rule_File&& other) noexcept;
+    Rule_File& operator=(Rule_File&& other) = delete;
+    ~Rule_File();
 
-    const std::string& name() const { return name_; }
-    std::error_code open_error() const { return open_error_; }
-
-    /// Appends `text` in one write and closes the file; a file that failed
-    /// to open takes nothing and reports nothing.
+    /// Appends `text` in one write, on a line of its own, and closes the file.
+    /// A write that fails part-way is cut back off a regular file, so that the
+    /// file keeps only what it held and whole batches.
     [[nodiscard]] std::error_code append_and_close(std::string_view text);
 
 private:
-    struct Closer {
-        // Nothing written is pending here, so closing cannot lose data.
-        void operator()(std::FILE* stream) const { (void)std::fclose(stream); }
-    };
+    friend Rule_File_Opening open_rule_file(const std::string& name);
+    explicit Rule_File(int descriptor) : descriptor_(descriptor) {}
 
-    std::string name_;
-    std::unique_ptr<std::FILE, Closer> stream_;
-    std::error_code open_error_;
+    int descriptor_;
 };
 
-/// Opens `name` for appending, creating it if it is missing.
-[[nodiscard]] Rule_File open_rule_file(std::string name);
+/// A rule file just opened, or why it could not be.
+struct Rule_File_Opening {
+    std::optional<Rule_File> file;
+    std::error_code error;
+};
+
+/// Opens `name` for appending, creating it if it is missing; a name longer than
+/// longest_file_name bytes or holding a NUL is refused.
+[[nodiscard]] Rule_File_Opening open_rule_file(const std::string& name);
 
 /// Appends the twelve rules of `choice` (every score by every time) numbered
 /// from `rule_number`, closes the file and leaves `rule_number` twelve higher.
-/// Returns why the batch could not be written; a file that failed to open
-/// drops the batch without an error, since its failure is already known.
+/// Returns why the batch could not be written.
 [[nodiscard]] std::error_code write_rule_batch(Rule_File& rule_file,
                                                const Rule_Choice& choice,
                                                std::int32_t& rule_number);
+
+/// Moves `rule_number` past a batch that no file took, as writing it would.
+void skip_rule_batch(std::int32_t& rule_number);

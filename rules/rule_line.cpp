@@ -152,21 +152,17 @@ std::string term_error(Variable variable, std::string_view term, std::size_t col
 
 // Copies into a line on the stack and appends it whole: one append a line
 // costs far less than one a piece.
-void format_rule_line(std::string& line_buffer, std::int32_t number,
-                      Term_Code puck_position, Term_Code possession,
-                      Term_Code game_score, Term_Code game_time,
-                      Term_Code desired_position) {
-    const Term_Code codes[variable_count] = {puck_position, possession, game_score,
-                                             game_time, desired_position};
+void format_rule_line(std::string& line_buffer, const Rule& rule) {
     const auto& segments = line_segments();
     char line[longest_rule_line];
     char* at = put(line, rule_keyword);
-    at = std::to_chars(at, at + std::numeric_limits<std::int32_t>::digits10 + 2, number)
+    at = std::to_chars(at, at + std::numeric_limits<std::int32_t>::digits10 + 2,
+                       rule.number)
              .ptr;
     for (std::size_t place = 0; place < variable_count; ++place) {
         // A code below the first wraps to a huge index, which at() refuses.
         const std::size_t index =
-            codes[place] - std::size_t{segments[place].first_code};
+            rule.codes[place] - std::size_t{segments[place].first_code};
         at = put(at, segments[place].by_code.at(index));
     }
     at = put(at, rule_end);

@@ -19,18 +19,18 @@ struct Rule {
     Term_Code code(Variable variable) const {
         return codes[static_cast<std::size_t>(variable)];
     }
+    void set_code(Variable variable, Term_Code code) {
+        codes[static_cast<std::size_t>(variable)] = code;
+    }
 };
 
 /// Room for any rule line with its line end: the longest, with every
 /// variable's longest term and the number -2147483648, is 140 bytes.
 constexpr std::size_t longest_rule_line = 160;
 
-/// Appends one rule line, ending in a line end, to `line_buffer`; throws
-/// std::out_of_range for a code outside its variable.
-void format_rule_line(std::string& line_buffer, std::int32_t number,
-                      Term_Code puck_position, Term_Code possession,
-                      Term_Code game_score, Term_Code game_time,
-                      Term_Code desired_position);
+/// Appends the line of `rule`, ending in a line end, to `line_buffer`;
+/// throws std::out_of_range for a code outside its variable.
+void format_rule_line(std::string& line_buffer, const Rule& rule);
 
 /// A rule read from a line, or what is wrong with the line.
 struct Parsed_Rule_Line {

@@ -1,7 +1,9 @@
 // The fixed vocabulary of the rule language: five linguistic variables and
-// the ordered terms of each, named by small term codes.
+// the ordered terms of each, named by small term codes; and the shape of the
+// language that follows from them: the premises, a batch, the situations.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,11 +31,53 @@ struct Term_Table {
     Term_Code term_count;
 };
 
-const Term_Table& term_table(Variable variable);
+namespace vocabulary {
 
-std::string_view variable_name(Variable variable);
-Term_Code first_code(Variable variable);
-Term_Code last_code(Variable variable);
+// Puck_Position and Desired_Position share these terms under the same codes.
+inline constexpr std::string_view position_terms[] = {"DDEF", "SDEF", "DNEU", "NEU",
+                                                      "ONEU", "SOFF", "DOFF"};
+inline constexpr std::string_view possession_terms[] = {"OWN", "NEU", "OPP"};
+inline constexpr std::string_view score_terms[] = {"BEH", "TIE", "AHE"};
+inline constexpr std::string_view time_terms[] = {"1ST", "2ND", "3RD", "END"};
+
+template <std::size_t N>
+constexpr Term_Table make_table(std::string_view name, Term_Code first,
+                                const std::string_view (&terms)[N]) {
+    return {name, first, terms, static_cast<Term_Code>(N)};
+}
+
+// Indexed by Variable. The menu variables count from 1 because those are the
+// codes the user types; score and time are positions in a batch, from 0.
+inline constexpr Term_Table tables[variable_count] = {
+    make_table("Puck_Position", 1, position_terms),
+    make_table("Possession", 1, possession_terms),
+    make_table("Game_Score", 0, score_terms),
+    make_table("Game_Time", 0, time_terms),
+    make_table("Desired_Position", 1, position_terms),
+};
+
+} // namespace vocabulary
+
+constexpr const Term_Table& term_table(Variable variable) {
+    return vocabulary::tables[static_cast<std::size_t>(variable)];
+}
+
+constexpr std::string_view variable_name(Variable variable) {
+    return term_table(variable).variable_name;
+}
+
+constexpr Term_Code first_code(Variable variable) {
+    return term_table(variable).first_code;
+}
+
+constexpr Term_Code last_code(Variable variable) {
+    return static_cast<Term_Code>(term_table(variable).first_code +
+                                  term_table(variable).term_count - 1);
+}
+
+constexpr std::size_t term_count(Variable variable) {
+    return term_table(variable).term_count;
+}
 
 /// The term text of `code`; throws std::out_of_range for a code outside the
 /// variable's range, which is always a programming error.
@@ -41,3 +85,22 @@ std::string_view term_name(Variable variable, Term_Code code);
 
 /// The code of `term` in `variable`'s table, if the variable has that term.
 std::optional<Term_Code> find_term(Variable variable, std::string_view term);
+
+/// The premises of a rule, in the order they stand in it; the conclusion,
+/// Desired_Position, follows them.
+inline constexpr std::array<Variable, 4> premises = {
+    Variable::Puck_Position, Variable::Possession, Variable::Game_Score,
+    Variable::Game_Time};
+
+/// A batch has a rule for every Game_Score by every Game_Time.
+constexpr std::size_t rules_per_batch =
+    term_count(Variable::Game_Score) * term_count(Variable::Game_Time);
+
+/// A situation is one combination of the premises' terms.
+constexpr std::size_t situation_count = [] {
+    std::size_t count = 1;
+    for (const Variable premise : premises) {
+        count *= term_count(premise);
+    }
+    return count;
+}();

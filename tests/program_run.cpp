@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pty.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -21,26 +23,51 @@ int open_or_closed(const std::string& path, int flags) {
     return path.empty() ? -1 : open(path.c_str(), flags, 0644);
 }
 
-// In the child, between fork and exec, only calls that are safe there; every
-// descriptor is made before any is put in place.
+// In the child, between fork and exec, only calls that are safe there. The
+// standard descriptors are in place; -1 leaves one as it is.
 [[noreturn]] void exec_program(const Run_Setup& setup, const std::vector<char*>& argv,
-                               int in, int out, int err) {
-    const int wanted[] = {in, out, err};
-    const bool closed_in = setup.input_from && setup.input_from->empty();
-    const bool closed_out = setup.output_to && setup.output_to->empty();
-    const bool closed[] = {closed_in, closed_out, false};
+                               const int (&wanted)[3]) {
     bool ready = true;
     for (int descriptor = 0; descriptor < 3; ++descriptor) {
-        if (closed[descriptor]) {
+        if (wanted[descriptor] == -2) {
             close(descriptor);
-        } else {
+        } else if (wanted[descriptor] >= 0) {
             ready = ready && dup2(wanted[descriptor], descriptor) == descriptor;
         }
+    }
+    if (setup.file_size_limit > 0) {
+        // A write past the limit then fails with EFBIG instead of a signal.
+        const rlimit limit{setup.file_size_limit, setup.file_size_limit};
+        ready = ready && signal(SIGXFSZ, SIG_IGN) != SIG_ERR &&
+                setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
     if (ready && chdir(setup.folder.c_str()) == 0) {
         execv(argv[0], argv.data());
     }
     _exit(127);
+}
+
+// -2 asks for the descriptor to be closed.
+int standard_input(const Run_Setup& setup, const fs::path& input_file) {
+    if (setup.input_descriptor >= 0) {
+        return setup.input_descriptor;
+    }
+    const int in = open_or_closed(setup.input_from.value_or(input_file), O_RDONLY);
+    return in < 0 && setup.input_from && setup.input_from->empty() ? -2 : in;
+}
+
+int standard_output(const Run_Setup& setup, const fs::path& output_file) {
+    const int out = open_or_closed(setup.output_to.value_or(output_file),
+                                   O_WRONLY | O_CREAT | O_TRUNC);
+    return out < 0 && setup.output_to && setup.output_to->empty() ? -2 : out;
+}
+
+void close_all(std::initializer_list<int> descriptors) {
+    for (const int descriptor : descriptors) {
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+    }
 }
 
 } // namespace
@@ -55,26 +82,51 @@ Program_Run::Program_Run(const Run_Setup& setup) {
     std::vector<std::string> words = {setup.program};
     words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-    const int in =
-        setup.input_descriptor >= 0
-            ? setup.input_descriptor
-            : open_or_closed(setup.input_from.value_or(files_ / "input"), O_RDONLY);
-    const int out = open_or_closed(setup.output_to.value_or(files_ / "output"),
-                                   O_WRONLY | O_CREAT | O_TRUNC);
+    if (setup.connection != Connection::files) {
+        start_live(setup, argv);
+        return;
+    }
+    const int in = standard_input(setup, files_ / "input");
+    const int out = standard_output(setup, files_ / "output");
     const int err =
         open((files_ / "errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_ = fork();
     if (pid_ == 0) {
-        exec_program(setup, argv, in, out, err);
+        exec_program(setup, argv, {in, out, err});
     }
-    for (const int descriptor : {in, out, err}) {
-        if (descriptor >= 0 && descriptor != setup.input_descriptor) {
-            close(descriptor);
+    close_all({in == setup.input_descriptor ? -1 : in, out, err});
+    if (pid_ < 0) {
+        throw std::runtime_error("cannot start " + setup.program);
+    }
+}
+
+void Program_Run::start_live(const Run_Setup& setup, const std::vector<char*>& argv) {
+    if (setup.connection == Connection::terminal) {
+        pid_ = forkpty(&to_program_, nullptr, nullptr, nullptr);
+        if (pid_ == 0) {
+            exec_program(setup, argv, {-1, -1, -1});
         }
+        from_program_ = pid_ > 0 ? dup(to_program_) : -1;
+    } else {
+        int in[2] = {-1, -1};
+        int out[2] = {-1, -1};
+        const int err =
+            open((files_ / "errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (pipe(in) == 0 && pipe(out) == 0) {
+            pid_ = fork();
+        }
+        if (pid_ == 0) {
+            close_all({in[1], out[0]});
+            exec_program(setup, argv, {in[0], out[1], err});
+        }
+        close_all({in[0], out[1], err});
+        to_program_ = in[1];
+        from_program_ = out[0];
     }
     if (pid_ < 0) {
         throw std::runtime_error("cannot start " + setup.program);
@@ -86,6 +138,7 @@ Program_Run::~Program_Run() {
         kill_now();
         waitpid(pid_, nullptr, 0);
     }
+    close_all({to_program_, from_program_});
     std::error_code ignored;
     fs::remove_all(files_, ignored);
 }

@@ -1,6 +1,6 @@
 // The one way tests run a built program: its arguments, standard input,
 // standard output and errors, exit status and a time limit, in a folder of
-// the test's choosing.
+// the test's choosing; fed from files, or live through pipes or a terminal.
 #pragma once
 
 #include <chrono>
@@ -9,6 +9,13 @@
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+/// How the test talks to a running program.
+enum class Connection {
+    files,    ///< input from a file; output and errors captured in files
+    pipes,    ///< input and output through pipes the test holds; errors captured
+    terminal, ///< a pseudo-terminal the test holds for input, output and errors
+};
 
 struct Run_Setup {
     std::string program; ///< the built program's path
@@ -23,6 +30,10 @@ struct Run_Setup {
     std::optional<std::string> output_to = std::nullopt;
     /// Instead of the above: a descriptor of the test's own as standard input.
     int input_descriptor = -1;
+    /// The most bytes it may write to a file, as a full disk would stop it;
+    /// none when 0.
+    std::size_t file_size_limit = 0;
+    Connection connection = Connection::files;
 };
 
 struct Run_Result {
@@ -42,14 +53,23 @@ public:
     Program_Run(Program_Run&&) = delete;
     Program_Run& operator=(Program_Run&&) = delete;
 
+    /// For a live connection: where the test writes the program's input,
+    /// and reads its output.
+    int to_program() const { return to_program_; }
+    int from_program() const { return from_program_; }
+
     void kill_now() const;
     /// Waits for the end (killing the program after `patience`) and returns
-    /// its status and what it wrote.
+    /// its status and what it wrote to the files that captured it.
     Run_Result wait(std::chrono::seconds patience = std::chrono::seconds(30));
 
 private:
+    void start_live(const Run_Setup& setup, const std::vector<char*>& argv);
+
     std::filesystem::path files_; ///< its captured input, output and errors
     pid_t pid_ = -1;
+    int to_program_ = -1;
+    int from_program_ = -1;
 };
 
 /// Runs a program to its end.

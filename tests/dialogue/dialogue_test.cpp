@@ -28,6 +28,7 @@ std::string batch(std::int32_t first) {
 
 const std::string name_80(80, 'n');
 const std::string name_79(79, 'n');
+const std::string name_of_a_megabyte(1 << 20, 'n');
 
 struct Session {
     const char* name;
@@ -159,10 +160,24 @@ const Session sessions[] = {
      pass + pass + stopping,
      {{"r", batch(12)}},
      1,
-     "rule_writer: cannot open '" + name_80 +
-         "': file name longer than 79 characters\n",
+     "rule_writer: cannot open '" + name_80 + "': file name longer than 79 bytes\n",
      {},
      {name_80, name_79}},
+    // A message shows at most 80 bytes of a name, so it never grows with one.
+    {"name_of_a_megabyte",
+     name_of_a_megabyte + "\n2\n1\n4\nn\nn\n",
+     pass + stopping,
+     {},
+     1,
+     "rule_writer: cannot open '" + name_80 + "'...: file name longer than 79 bytes\n"},
+    // Bytes that would steer the terminal are shown as escapes.
+    {"name_holding_terminal_controls",
+     "missing/\x1b[2J\a\xff\\'\n2\n1\n4\nn\nn\n",
+     pass + stopping,
+     {},
+     1,
+     "rule_writer: cannot open 'missing/\\x1b[2J\\x07\\xff\\\\\\'': No such file or "
+     "directory\n"},
     {"full_disk",
      "/dev/full\n2\n1\n4\nn\ny\nr\n2\n1\n4\nn\nn\n",
      pass + pass + stopping,
@@ -174,7 +189,7 @@ const Session sessions[] = {
      pass + stopping,
      {},
      1,
-     "rule_writer: cannot open 'cut\0off': Invalid argument\n"s,
+     "rule_writer: cannot open 'cut\\x00off': Invalid argument\n",
      {},
      {"cut"}},
     // End of input.
@@ -266,5 +281,36 @@ INSTANTIATE_TEST_SUITE_P(Sessions, Dialogue_Session, testing::ValuesIn(sessions)
                          [](const testing::TestParamInfo<Session>& info) {
                              return std::string(info.param.name);
                          });
+
+// Hands out its text, then fails as a terminal that has gone away does.
+class Failing_Input : public std::streambuf {
+public:
+    explicit Failing_Input(std::string text) : text_(std::move(text)) {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+protected:
+    int_type underflow() override {
+        throw std::system_error(std::make_error_code(std::errc::io_error));
+    }
+
+private:
+    std::string text_;
+};
+
+TEST(Dialogue, a_failed_read_loses_only_the_pass_in_progress) {
+    const Scratch_Folder folder;
+    const Current_Folder in_folder(folder.path());
+    Failing_Input input("r\n2 1 4\nn\ny\nr\n2 1");
+    std::istream in(&input);
+    std::ostringstream out;
+    std::ostringstream err;
+
+    EXPECT_EQ(run_dialogue(in, out, err), 1);
+
+    EXPECT_EQ(out.str(), pass + file_prompt + menus);
+    EXPECT_EQ(err.str(), "rule_writer: cannot read standard input: Input/output error\n");
+    EXPECT_EQ(read_file("r"), batch(0));
+}
 
 } // namespace

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <optional>
 #include <random>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -205,6 +207,104 @@ TEST(Faults, a_pass_that_cannot_write_leaves_the_others_whole) {
     EXPECT_EQ(read_file(folder.path() / "rules.txt"),
               expected_batch(0, "SDEF", "OWN", "NEU") +
                   expected_batch(36, "SDEF", "OWN", "NEU"));
+}
+
+TEST(Faults, a_failed_read_of_standard_input_is_told) {
+    struct Row {
+        const char* label;
+        std::string input_from;
+        std::string reason;
+    };
+    const Row rows[] = {
+        {"a folder", ".", "Is a directory"},
+        {"a closed descriptor", "", "Bad file descriptor"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Scratch_Folder folder;
+        Run_Setup setup = writer_run(folder.path(), "");
+        setup.input_from = row.input_from;
+
+        const Run_Result run = run_program(setup);
+
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, file_prompt + "\n");
+        EXPECT_EQ(run.errors,
+                  "rule_writer: cannot read standard input: " + row.reason + "\n");
+    }
+}
+
+// A descriptor handed over non-blocking, its replies not there yet, as from a
+// program that starts rule_writer before it has anything to say.
+TEST(Faults, a_non_blocking_input_is_waited_for) {
+    const Scratch_Folder folder;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+    Run_Setup setup = writer_run(folder.path(), "");
+    setup.input_descriptor = ends[0];
+    Program_Run run(setup);
+    close(ends[0]);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string input = "rules.txt\n2 1 4\nn\nn\n";
+    EXPECT_EQ(write(ends[1], input.data(), input.size()),
+              static_cast<ssize_t>(input.size()));
+    close(ends[1]);
+    const Run_Result result = run.wait();
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, pass + stopping);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(read_file(folder.path() / "rules.txt"),
+              expected_batch(0, "SDEF", "OWN", "NEU"));
+}
+
+// The file-size limit stops the second batch part-way, as a full disk would.
+TEST(Faults, a_batch_cut_short_is_taken_back_off_the_file) {
+    const Scratch_Folder folder;
+    const std::string batch_a = expected_batch(0, "SDEF", "OWN", "NEU");
+    Run_Setup setup = writer_run(folder.path(), "a\n2 1 4\nn\ny\n"
+                                                "a\n2 1 4\nn\ny\n"
+                                                "b\n2 1 4\nn\nn\n");
+    setup.file_size_limit = batch_a.size() * 3 / 2;
+
+    const Run_Result run = run_program(setup);
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, pass + pass + pass + stopping);
+    EXPECT_EQ(run.errors, "rule_writer: cannot write 'a': File too large\n");
+    EXPECT_EQ(read_file(folder.path() / "a"), batch_a);
+    EXPECT_EQ(read_file(folder.path() / "b"), expected_batch(24, "SDEF", "OWN", "NEU"));
+}
+
+TEST(Faults, standard_output_that_fails_is_told_at_the_end) {
+    struct Row {
+        const char* label;
+        std::string output_to;
+        std::string reason;
+    };
+    const Row rows[] = {
+        {"a full disk", "/dev/full", "No space left on device"},
+        {"a closed descriptor", "", "Bad file descriptor"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Scratch_Folder folder;
+        Run_Setup setup = writer_run(folder.path(), "a\n2 1 4\nn\ny\nb\n7 3 1\nn\nn\n");
+        setup.output_to = row.output_to;
+
+        const Run_Result run = run_program(setup);
+
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors,
+                  "rule_writer: cannot write standard output: " + row.reason + "\n");
+        // The dialogue went on: both passes reached their files.
+        EXPECT_EQ(read_file(folder.path() / "a"),
+                  expected_batch(0, "SDEF", "OWN", "NEU"));
+        EXPECT_EQ(read_file(folder.path() / "b"),
+                  expected_batch(12, "DOFF", "OPP", "DDEF"));
+    }
 }
 
 } // namespace

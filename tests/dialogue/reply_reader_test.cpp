@@ -106,6 +106,7 @@ TEST(Reply_Reader, reads_one_word) {
     };
     const Row rows[] = {
         {"rules.txt\n2\n", "rules.txt", "\n2\n"},
+        {"a_name_longer_than_kept 2", "a_name_longer_than", " 2"},
         {"\n \t rules.txt 2 1", "rules.txt", " 2 1"},
         {"last", "last", ""},
         {"", std::nullopt, ""},
@@ -114,7 +115,7 @@ TEST(Reply_Reader, reads_one_word) {
     for (const Row& row : rows) {
         std::istringstream in(row.input);
         Reply_Reader reader(in.rdbuf());
-        EXPECT_EQ(reader.read_word(), row.word) << "input \"" << row.input << "\"";
+        EXPECT_EQ(reader.read_word(18), row.word) << "input \"" << row.input << "\"";
         EXPECT_EQ(unread(in), row.rest) << "input \"" << row.input << "\"";
     }
 }
@@ -171,7 +172,7 @@ TEST(Reply_Reader, stays_ended_once_input_has_ended) {
     Ends_Once_Buffer input;
     Reply_Reader reader(&input);
 
-    EXPECT_EQ(reader.read_word(), std::nullopt);
+    EXPECT_EQ(reader.read_word(80), std::nullopt);
     EXPECT_EQ(reader.read_menu_code().status, Reply_Status::ended);
     EXPECT_EQ(reader.read_answer_letter(), std::nullopt);
 }

@@ -29,10 +29,11 @@ TEST(Rule_Batch, numbers_twelve_rules_in_score_then_time_order) {
         SCOPED_TRACE("first rule " + std::to_string(row.first));
         const Scratch_Folder folder;
         const auto path = folder.path() / "rules.txt";
-        Rule_File rule_file = open_rule_file(path.string());
+        Rule_File_Opening opening = open_rule_file(path.string());
+        ASSERT_TRUE(opening.file) << opening.error.message();
         std::int32_t rule_number = row.first;
 
-        EXPECT_FALSE(write_rule_batch(rule_file, {7, 3, 1}, rule_number));
+        EXPECT_FALSE(write_rule_batch(*opening.file, {7, 3, 1}, rule_number));
 
         EXPECT_EQ(rule_number, row.next);
         EXPECT_EQ(read_file(path), expected_batch(row.first, "DOFF", "OPP", "DDEF"));
@@ -47,50 +48,89 @@ TEST(Rule_Batch, appends_after_earlier_lines) {
 
     std::int32_t rule_number = 0;
     for (const Rule_Choice& choice : {Rule_Choice{2, 1, 4}, Rule_Choice{3, 2, 5}}) {
-        Rule_File rule_file = open_rule_file(path.string());
-        EXPECT_FALSE(write_rule_batch(rule_file, choice, rule_number));
+        Rule_File_Opening opening = open_rule_file(path.string());
+        ASSERT_TRUE(opening.file) << opening.error.message();
+        EXPECT_FALSE(write_rule_batch(*opening.file, choice, rule_number));
     }
 
     EXPECT_EQ(read_file(path), earlier + expected_batch(0, "SDEF", "OWN", "NEU") +
                                    expected_batch(12, "DNEU", "NEU", "ONEU"));
 }
 
-TEST(Rule_File, drops_the_batch_of_a_name_it_cannot_open) {
+// A batch never glues its first rule onto a line someone left unfinished.
+TEST(Rule_Batch, starts_on_a_line_of_its_own) {
+    struct Row {
+        const char* label;
+        std::string earlier;
+        std::string separator;
+    };
+    const std::string batch = expected_batch(0, "SDEF", "OWN", "NEU");
+    const Row rows[] = {
+        {"new file", "", ""},
+        {"whole lines", batch, ""},
+        {"an unfinished rule", batch.substr(0, 100), "\n"},
+        {"a hand-edited last line", "RULE 5: by hand", "\n"},
+        {"a lone CR", "RULE 5: by hand\r", "\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Scratch_Folder folder;
+        const auto path = folder.path() / "rules.txt";
+        if (!row.earlier.empty()) {
+            write_file(path, row.earlier);
+        }
+        Rule_File_Opening opening = open_rule_file(path.string());
+        ASSERT_TRUE(opening.file) << opening.error.message();
+        std::int32_t rule_number = 0;
+
+        EXPECT_FALSE(write_rule_batch(*opening.file, {2, 1, 4}, rule_number));
+
+        EXPECT_EQ(read_file(path), row.earlier + row.separator + batch);
+    }
+}
+
+TEST(Rule_File, refuses_a_name_it_cannot_open) {
     struct Row {
         const char* label;
         std::string name;
-        std::errc error;
+        std::string error;
     };
     const Scratch_Folder folder;
     const std::string missing_folder =
         (folder.path() / "missing" / "rules.txt").string();
     const std::string cut_at_nul = (folder.path() / "cut").string();
     const Row rows[] = {
-        {"missing folder", missing_folder, std::errc::no_such_file_or_directory},
-        {"a folder", folder.path().string(), std::errc::is_a_directory},
+        {"missing folder", missing_folder, "No such file or directory"},
+        {"a folder", folder.path().string(), "Is a directory"},
         {"NUL in the name", cut_at_nul + std::string(1, '\0') + "rest",
-         std::errc::invalid_argument},
+         "Invalid argument"},
+        {"80 bytes", std::string(80, 'n'), "file name longer than 79 bytes"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        Rule_File rule_file = open_rule_file(row.name);
-        std::int32_t rule_number = 5;
+        const Rule_File_Opening opening = open_rule_file(row.name);
 
-        EXPECT_EQ(rule_file.open_error(), std::make_error_code(row.error));
-        EXPECT_FALSE(write_rule_batch(rule_file, {2, 1, 4}, rule_number));
-        EXPECT_EQ(rule_number, 17);
+        EXPECT_FALSE(opening.file);
+        EXPECT_EQ(opening.error.message(), row.error);
     }
     EXPECT_FALSE(std::filesystem::exists(cut_at_nul));
+    EXPECT_FALSE(std::filesystem::exists(std::string(80, 'n')));
 }
 
 TEST(Rule_File, reports_a_write_that_fails) {
-    Rule_File rule_file = open_rule_file("/dev/full");
+    Rule_File_Opening opening = open_rule_file("/dev/full");
     std::int32_t rule_number = 0;
 
-    ASSERT_FALSE(rule_file.open_error());
-    EXPECT_EQ(write_rule_batch(rule_file, {2, 1, 4}, rule_number),
+    ASSERT_TRUE(opening.file) << opening.error.message();
+    EXPECT_EQ(write_rule_batch(*opening.file, {2, 1, 4}, rule_number),
               std::make_error_code(std::errc::no_space_on_device));
     EXPECT_EQ(rule_number, 12);
+}
+
+TEST(Rule_Batch, skipping_one_moves_the_number_on_as_writing_it_would) {
+    std::int32_t rule_number = largest - 5;
+    skip_rule_batch(rule_number);
+    EXPECT_EQ(rule_number, smallest + 6);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ TEST(Rule_Line, is_written_byte_for_byte) {
     };
     for (const Row& row : rows) {
         std::string line = "kept|";
-        format_rule_line(line, row.number, 2, 1, row.game_score, row.game_time, 4);
+        format_rule_line(line, {row.number, {2, 1, row.game_score, row.game_time, 4}});
         EXPECT_EQ(line, std::string("kept|") + row.line) << "rule " << row.number;
     }
 }
@@ -50,16 +50,15 @@ TEST(Rule_Line, reads_back_every_line_it_writes) {
                 for (Term_Code score = 0; score <= 2; ++score) {
                     for (Term_Code time = 0; time <= 3; ++time) {
                         for (Term_Code desired = 1; desired <= 7; ++desired) {
+                            const Rule rule{number,
+                                            {puck, possession, score, time, desired}};
                             std::string line;
-                            format_rule_line(line, number, puck, possession, score,
-                                             time, desired);
+                            format_rule_line(line, rule);
                             line.pop_back(); // the line end
                             const Parsed_Rule_Line parsed = parse_rule_line(line);
                             ASSERT_TRUE(parsed.rule) << line << ": " << parsed.error;
                             EXPECT_EQ(parsed.rule->number, number);
-                            const std::array<Term_Code, variable_count> codes = {
-                                puck, possession, score, time, desired};
-                            ASSERT_EQ(parsed.rule->codes, codes) << line;
+                            ASSERT_EQ(parsed.rule->codes, rule.codes) << line;
                         }
                     }
                 }

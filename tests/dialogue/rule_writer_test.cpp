@@ -1,0 +1,62 @@
+// rule_writer's command line, run as the built program: options print and
+// stop, and anything else is refused before the dialogue touches a file.
+#include "program_run.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string usage = "usage: rule_writer [--help | --version]\n";
+
+TEST(Rule_Writer, takes_only_help_and_version) {
+    struct Row {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output_start; ///< the start of standard output
+        std::string errors;
+    };
+    const Row rows[] = {
+        {{"--help"}, 0, usage + "\nWrites the rule base", ""},
+        {{"--version"}, 0, "rule_writer 1.0.0\n", ""},
+        {{"--verbose"}, 2, "", "rule_writer: unknown option '--verbose'\n" + usage},
+        {{"rules.txt"},
+         2,
+         "",
+         "rule_writer: unexpected argument 'rules.txt'\n" + usage},
+        {{"--help", "rules.txt"},
+         2,
+         "",
+         "rule_writer: unexpected argument 'rules.txt'\n" + usage},
+        {{"-\x1b[2J"}, 2, "", "rule_writer: unknown option '-\\x1b[2J'\n" + usage},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments.front());
+        const Scratch_Folder folder;
+
+        // A dialogue would take this input and write rules.txt.
+        const Run_Result run = run_program({RULE_WRITER_PROGRAM, row.arguments,
+                                            folder.path(), "rules.txt\n2 1 4\nn\nn\n"});
+
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.output.substr(0, row.output_start.size()), row.output_start);
+        if (row.output_start.empty()) {
+            EXPECT_EQ(run.output, "");
+        }
+        EXPECT_EQ(run.errors, row.errors);
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    }
+}
+
+TEST(Rule_Writer, tells_when_its_help_cannot_be_written) {
+    Run_Setup setup{RULE_WRITER_PROGRAM, {"--help"}};
+    setup.output_to = "/dev/full";
+
+    const Run_Result run = run_program(setup);
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors,
+              "rule_writer: cannot write standard output: No space left on device\n");
+}
+
+} // namespace

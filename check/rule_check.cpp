@@ -8,6 +8,7 @@
 #include "console/standard_streams.h"
 #include "console/version.h"
 #include "rules/rule_files.h"
+#include "rules/rule_vocabulary.h"
 
 #include <new>
 #include <optional>
@@ -26,11 +27,14 @@ constexpr int failed_status = 2;
 constexpr std::string_view usage = "usage: rule_check [--missing] FILE...\n"
                                    "       rule_check --help | --version\n";
 
-constexpr std::string_view help =
+constexpr std::string_view help_start =
     R"(
 Reads rule files written by rule_writer ("-" is standard input) and reports
 on the rule base they form together. A situation is one combination of
-Puck_Position, Possession, Game_Score and Game_Time: 7 x 3 x 3 x 4 = 252.
+Puck_Position, Possession, Game_Score and Game_Time: )";
+
+// The help goes on after the number of situations.
+constexpr std::string_view help_rest = R"(.
 
 The report gives:
   - a summary: rules read, files, situations covered, conflicting situations
@@ -56,6 +60,16 @@ Exit status: 0 when the rule base has no malformed line and no conflict,
 1 when it has either, 2 when a file cannot be read, standard output cannot
 be written or the command line is wrong.
 )";
+
+/// How many situations there are, worked out: "7 x 3 x 3 x 4 = 252".
+std::string situation_product() {
+    std::string product;
+    for (const Variable premise : premises) {
+        product.append(product.empty() ? "" : " x ")
+            .append(std::to_string(term_count(premise)));
+    }
+    return product.append(" = ").append(std::to_string(situation_count));
+}
 
 /// Everything rule_check tells the user passes through report().
 class Messages {
@@ -188,7 +202,7 @@ int check(const std::vector<std::string>& arguments, std::FILE* standard_input,
         return failed_status;
     }
     if (command->help) {
-        out << usage << help;
+        out << usage << help_start << situation_product() << help_rest;
         return sound_status;
     }
     if (command->version) {

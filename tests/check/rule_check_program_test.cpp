@@ -21,7 +21,14 @@ struct Option_Case {
 };
 
 const Option_Case option_cases[] = {
-    {"help", {"--help"}, usage + "\nReads rule files", "", 0},
+    {"help",
+     {"--help"},
+     usage + "\nReads rule files written by rule_writer (\"-\" is standard input) "
+             "and reports\non the rule base they form together. A situation is one "
+             "combination of\nPuck_Position, Possession, Game_Score and Game_Time: "
+             "7 x 3 x 3 x 4 = 252.\n",
+     "",
+     0},
     {"version",
      {"--version"},
      "rule_check " + std::string(suite_version()) + "\n",

@@ -25,8 +25,6 @@ std::string trim_end(std::string line) {
 
 std::string situation_terms(std::size_t index) {
     const Situation situation = situation_at(index);
-    const Variable premises[] = {Variable::Puck_Position, Variable::Possession,
-                                 Variable::Game_Score, Variable::Game_Time};
     std::string terms;
     for (std::size_t place = 0; place < situation.size(); ++place) {
         terms.append(place > 0 ? " " : "")

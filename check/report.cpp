@@ -10,6 +10,7 @@ namespace {
 
 constexpr int label_width = 13;
 constexpr int cell_width = 5;
+constexpr std::size_t time_count = term_count(Variable::Game_Time);
 
 std::string pad(std::string_view text, std::size_t width) {
     std::string padded(text);
@@ -24,8 +25,6 @@ std::string trim_end(std::string line) {
 
 std::string situation_terms(std::size_t index) {
     const Situation situation = situation_at(index);
-    const Variable premises[] = {Variable::Puck_Position, Variable::Possession,
-                                 Variable::Game_Score, Variable::Game_Time};
     std::string terms;
     for (std::size_t place = 0; place < situation.size(); ++place) {
         terms.append(place > 0 ? " " : "")
@@ -57,7 +56,8 @@ void print_grid_heading(std::ostream& out) {
     std::string scores = pad("Game_Score:", label_width);
     std::string times = pad("Game_Time:", label_width);
     for (Term_Code score = 0; score <= last_code(Variable::Game_Score); ++score) {
-        scores += pad(term_name(Variable::Game_Score, score), 4 * cell_width + 1);
+        scores +=
+            pad(term_name(Variable::Game_Score, score), time_count * cell_width + 1);
         for (Term_Code time = 0; time <= last_code(Variable::Game_Time); ++time) {
             times += pad(term_name(Variable::Game_Time, time), cell_width);
         }
@@ -83,7 +83,7 @@ void print_grid(std::ostream& out, const Rule_Base& rule_base) {
            "and Game_Time. A cell is the Desired_Position the rules give, \".\" where\n"
            "no rule does, \"!\" where rules disagree.\n\n";
     print_grid_heading(out);
-    constexpr std::size_t cells_in_row = 12;
+    constexpr std::size_t cells_in_row = term_count(Variable::Game_Score) * time_count;
     for (std::size_t first = 0; first < situation_count; first += cells_in_row) {
         const Situation situation = situation_at(first);
         if (first > 0 && situation[1] == first_code(Variable::Possession)) {
@@ -94,7 +94,7 @@ void print_grid(std::ostream& out, const Rule_Base& rule_base) {
             pad(term_name(Variable::Possession, situation[1]), label_width - 6);
         for (std::size_t column = 0; column < cells_in_row; ++column) {
             row += pad(cell(rule_base, first + column), cell_width);
-            row += column % 4 == 3 ? " " : "";
+            row += column % time_count == time_count - 1 ? " " : "";
         }
         out << trim_end(row) << '\n';
     }

@@ -67,7 +67,9 @@ private:
 
     void add_number(const Rule_Place& place);
 
-    std::array<std::array<Uses, 7>, situation_count> conclusions_{};
+    std::array<std::array<Uses, term_count(Variable::Desired_Position)>,
+               situation_count>
+        conclusions_{};
     std::map<std::int32_t, Number_Run> first_uses_;
     std::map<std::int32_t, Uses> reused_numbers_;
     std::uint64_t rules_read_ = 0;

@@ -2,6 +2,7 @@
 // spans two reads.
 #include "rules/line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -17,6 +18,10 @@ bool Line_Reader::fill() {
     return end_ > 0;
 }
 
+void Line_Reader::keep(const char* start, std::size_t length) {
+    long_line_.append(start, std::min(length, longest_kept_line - long_line_.size()));
+}
+
 bool Line_Reader::next(std::string_view& line) {
     long_line_.clear();
     bool spans_reads = false;
@@ -25,7 +30,7 @@ bool Line_Reader::next(std::string_view& line) {
         const std::size_t left = end_ - begin_;
         const auto* line_end = static_cast<const char*>(std::memchr(start, '\n', left));
         if (line_end == nullptr) {
-            long_line_.append(start, left);
+            keep(start, left);
             spans_reads = true;
             begin_ = end_;
             continue;
@@ -36,7 +41,8 @@ bool Line_Reader::next(std::string_view& line) {
             line = std::string_view(start, length);
             return true;
         }
-        line = long_line_.append(start, length);
+        keep(start, length);
+        line = long_line_;
         return true;
     }
     // The last line may lack its line end.

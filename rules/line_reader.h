@@ -1,22 +1,36 @@
 // Hands out the lines of a file one at a time, in large reads.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+/// Bytes of a line that are handed on; the rest of a longer line is skipped,
+/// so that memory does not grow with a line (/dev/zero has no line end).
+/// A rule line is far shorter, so a cut line is malformed all the same.
+constexpr std::size_t longest_kept_line = std::size_t{1} << 20U;
+
 class Line_Reader {
 public:
-    explicit Line_Reader(std::FILE* file) : file_(file), buffer_(1U << 16U) {}
+    explicit Line_Reader(std::FILE* file) : file_(file), buffer_(block_size) {}
 
-    /// The next line without its line end; false at the end of the file or
-    /// when reading fails (then error() is the system's error number).
+    /// The next line without its line end, cut to longest_kept_line bytes;
+    /// false at the end of the file or when reading fails (then error() is
+    /// the system's error number). The view lives until the next call to
+    /// next() or the reader's end.
     bool next(std::string_view& line);
     int error() const { return error_; }
 
 private:
+    // A line within one block is handed on whole: blocks are never longer
+    // than a kept line.
+    static constexpr std::size_t block_size = std::size_t{1} << 16U;
+    static_assert(block_size <= longest_kept_line);
+
     bool fill();
+    void keep(const char* start, std::size_t length);
 
     std::FILE* file_;
     std::vector<char> buffer_;

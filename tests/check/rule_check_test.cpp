@@ -278,17 +278,15 @@ const Check checks[] = {
      "",
      "rule_check: cannot read '.': Is a directory\n",
      2},
-    {"no_file",
-     {"--missing"},
-     {},
+    // Each file that cannot be read is named, in order; a readable one's
+    // malformed lines are still told, but there is no report.
+    {"files_that_cannot_be_read",
+     {"nope", "a", "."},
+     {{"a", "\n" + sdef_own}},
      "",
-     "rule_check: no rule file named\nusage: rule_check [--missing] FILE...\n",
-     2},
-    {"unknown_option",
-     {"--all", "a"},
-     {{"a", ""}},
-     "",
-     "rule_check: unknown option '--all'\nusage: rule_check [--missing] FILE...\n",
+     "rule_check: cannot read 'nope': No such file or directory\n"
+     "a:1: empty line\n"
+     "rule_check: cannot read '.': Is a directory\n",
      2},
 };
 
@@ -351,15 +349,108 @@ TEST(Rule_Check, lists_the_situations_no_rule_covers_in_order) {
     EXPECT_EQ(err.str(), "");
 }
 
-TEST(Rule_Check, explains_its_report) {
-    std::ostringstream out;
-    std::ostringstream err;
+// A line for SDEF OWN BEH 1ST -> NEU with `term` as its Puck_Position term,
+// which stands at column 30.
+std::string line_with_puck_term(const std::string& term) {
+    std::string line = first_line(0);
+    return line.replace(line.find("SDEF"), 4, term);
+}
 
-    EXPECT_EQ(run_rule_check({"--help"}, stdin, out, err), 0);
+struct Echo {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string> files;
+    std::string errors;
+    int status;
+};
 
-    EXPECT_EQ(out.str().rfind("usage: rule_check [--missing] FILE...\n", 0), 0U);
-    EXPECT_NE(out.str().find("--missing"), std::string::npos);
-    EXPECT_EQ(err.str(), "");
+const std::string long_text(std::size_t{1} << 20U, 'n');
+
+const Echo echoes[] = {
+    {"control_bytes_in_a_name_that_cannot_be_read",
+     {"no\x1b[31m\a\nfile"},
+     {},
+     "rule_check: cannot read 'no\\x1b[31m\\x07\\nfile': No such file or directory\n",
+     2},
+    {"control_bytes_in_the_name_of_a_malformed_line",
+     {"a\x1b]0;x\a"},
+     {{"a\x1b]0;x\a", "\n"}},
+     "a\\x1b]0;x\\x07:1: empty line\n",
+     1},
+    {"megabyte_long_name",
+     {long_text},
+     {},
+     "rule_check: cannot read '" + std::string(80, 'n') + "'...: File name too long\n",
+     2},
+    {"invalid_utf8_in_a_name",
+     {"bad\xff\xc0\xafname"},
+     {},
+     "rule_check: cannot read 'bad\\xff\\xc0\\xafname': No such file or directory\n",
+     2},
+    {"quote_in_a_name",
+     {"it's"},
+     {},
+     "rule_check: cannot read 'it\\'s': No such file or directory\n",
+     2},
+    {"control_bytes_in_an_option",
+     {"--\x1b[2J"},
+     {},
+     "rule_check: unknown option '--\\x1b[2J': rule_check knows --missing, --help "
+     "and --version\nusage: rule_check [--missing] FILE...\n"
+     "       rule_check --help | --version\n",
+     2},
+    {"huge_term",
+     {"a"},
+     {{"a", line_with_puck_term(long_text)}},
+     "a:1: Puck_Position has no term \"" + std::string(80, 'n') +
+         "\"... at column 30\n",
+     1},
+    {"quote_in_a_term",
+     {"a"},
+     {{"a", line_with_puck_term("SD\"EF")}},
+     "a:1: Puck_Position has no term \"SD\" at column 30\n",
+     1},
+    {"huge_rule_number",
+     {"a"},
+     {{"a", "RULE " + std::string(std::size_t{1} << 20U, '9') + ": IF\n"}},
+     "a:1: rule number \"" + std::string(80, '9') +
+         "\"... is out of range at column 6\n",
+     1},
+};
+
+// Control bytes would steer the terminal, and a line as long as the input
+// would bury the rest.
+void expect_shaped_lines(const std::string& errors) {
+    constexpr std::size_t longest_message = 400;
+    std::size_t line_start = 0;
+    for (std::size_t at = 0; at < errors.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(errors[at]);
+        if (byte == '\n') {
+            EXPECT_LE(at - line_start, longest_message);
+            line_start = at + 1;
+        } else {
+            EXPECT_TRUE(byte >= 0x20 && byte != 0x7F)
+                << "byte " << int{byte} << " at " << at;
+        }
+    }
+}
+
+TEST(Rule_Check, shows_what_it_echoes_safely_and_cut_short) {
+    for (const Echo& echo : echoes) {
+        SCOPED_TRACE(echo.name);
+        const Scratch_Folder folder;
+        const Current_Folder in_folder(folder.path());
+        for (const auto& [name, content] : echo.files) {
+            write_file(name, content);
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+
+        EXPECT_EQ(run_rule_check(echo.arguments, stdin, out, err), echo.status);
+
+        EXPECT_EQ(err.str(), echo.errors);
+        expect_shaped_lines(err.str());
+    }
 }
 
 } // namespace

@@ -1,0 +1,117 @@
+// The built rule_check at its standard streams: its options, standard output
+// that cannot be written, and standard input that is closed.
+#include "console/version.h"
+#include "expected_rules.h"
+#include "program_run.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string usage = "usage: rule_check [--missing] FILE...\n"
+                          "       rule_check --help | --version\n";
+
+struct Option_Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string output; ///< the whole output, or only its start with --help
+    std::string errors;
+    int status;
+};
+
+const Option_Case option_cases[] = {
+    {"help",
+     {"--help"},
+     usage + "\nReads rule files written by rule_writer (\"-\" is standard input) "
+             "and reports\non the rule base they form together. A situation is one "
+             "combination of\nPuck_Position, Possession, Game_Score and Game_Time: "
+             "7 x 3 x 3 x 4 = 252.\n",
+     "",
+     0},
+    {"version",
+     {"--version"},
+     "rule_check " + std::string(suite_version()) + "\n",
+     "",
+     0},
+    {"unknown",
+     {"--all", "a"},
+     "",
+     "rule_check: unknown option '--all': rule_check knows --missing, --help and "
+     "--version\n" +
+         usage,
+     2},
+    {"none", {}, "", "rule_check: cannot check: no rule file named\n" + usage, 2},
+    {"no_file_but_missing",
+     {"--missing"},
+     "",
+     "rule_check: cannot check: no rule file named\n" + usage,
+     2},
+};
+
+TEST(Rule_Check_Program, answers_its_options) {
+    for (const Option_Case& option_case : option_cases) {
+        SCOPED_TRACE(option_case.name);
+        const Run_Result run =
+            run_program({RULE_CHECK_PROGRAM, option_case.arguments, "/"});
+
+        EXPECT_EQ(run.status, option_case.status);
+        const bool only_start =
+            option_case.arguments == std::vector<std::string>{"--help"};
+        EXPECT_EQ(only_start ? run.output.substr(0, option_case.output.size())
+                             : run.output,
+                  option_case.output);
+        EXPECT_EQ(run.errors, option_case.errors);
+    }
+}
+
+struct Output_Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string output_to; ///< "" for a closed standard output
+    std::string reason;
+};
+
+const Output_Case output_cases[] = {
+    {"report_to_a_full_disk", {"rules.txt"}, "/dev/full", "No space left on device"},
+    {"missing_situations_to_a_full_disk",
+     {"--missing", "rules.txt"},
+     "/dev/full",
+     "No space left on device"},
+    {"help_to_a_full_disk", {"--help"}, "/dev/full", "No space left on device"},
+    {"version_to_a_full_disk", {"--version"}, "/dev/full", "No space left on device"},
+    {"report_to_a_closed_output", {"rules.txt"}, "", "Bad file descriptor"},
+};
+
+TEST(Rule_Check_Program, tells_that_standard_output_cannot_be_written) {
+    const Scratch_Folder folder;
+    write_file(folder.path() / "rules.txt", expected_batch(0, "SDEF", "OWN", "NEU"));
+    for (const Output_Case& output_case : output_cases) {
+        SCOPED_TRACE(output_case.name);
+        Run_Setup setup{RULE_CHECK_PROGRAM, output_case.arguments, folder.path()};
+        setup.output_to = output_case.output_to;
+
+        const Run_Result run = run_program(setup);
+
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.errors, "rule_check: cannot write standard output: " +
+                                  output_case.reason + "\n");
+    }
+}
+
+// Were standard input left closed, the rule file would take its descriptor
+// and be read a second time as "-".
+TEST(Rule_Check_Program, tells_that_a_closed_standard_input_cannot_be_read) {
+    const Scratch_Folder folder;
+    write_file(folder.path() / "rules.txt", expected_batch(0, "SDEF", "OWN", "NEU"));
+    Run_Setup setup{RULE_CHECK_PROGRAM, {"rules.txt", "-"}, folder.path()};
+    setup.input_from = "";
+
+    const Run_Result run = run_program(setup);
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "rule_check: cannot read '-': Bad file descriptor\n");
+}
+
+} // namespace

@@ -101,7 +101,7 @@ std::string failure(std::string_view what_failed,
                     std::optional<std::string_view> name = std::nullopt) {
     std::string subject(program);
     subject.append(": ").append(what_failed);
-    return name ? subject.append(" ").append(quoted(*name)) : subject;
+    return name ? subject.append(" ").append(in_quotes(*name)) : subject;
 }
 
 struct Command_Line {

@@ -90,7 +90,7 @@ Escaped escape(std::string_view text, char quote) {
 
 } // namespace
 
-std::string quoted(std::string_view text, char quote) {
+std::string in_quotes(std::string_view text, char quote) {
     const Escaped escaped = escape(text, quote);
     std::string out(1, quote);
     out.append(escaped.text).append(1, quote);

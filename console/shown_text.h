@@ -14,8 +14,8 @@ constexpr std::size_t longest_shown_text = 80;
 /// UTF-8, the backslash and the quote mark itself as escapes (\t, \n, \r,
 /// \\, \' or \xNN); a text longer than longest_shown_text bytes is cut, and
 /// "..." after the closing mark says so.
-std::string quoted(std::string_view text, char quote = '\'');
+std::string in_quotes(std::string_view text, char quote = '\'');
 
-/// `text` escaped as quoted() escapes it, without marks; a cut text ends in
+/// `text` escaped as in_quotes() escapes it, without marks; a cut text ends in
 /// "...".
 std::string shown(std::string_view text);

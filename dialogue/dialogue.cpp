@@ -234,7 +234,7 @@ void tell_failure(std::ostream& out, std::ostream& err, std::string_view what_fa
     std::string line = "rule_writer: ";
     line.append(what_failed);
     if (name) {
-        line.append(" ").append(quoted(*name));
+        line.append(" ").append(in_quotes(*name));
     }
     if (!reason.empty()) {
         line.append(": ").append(reason);

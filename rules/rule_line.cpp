@@ -92,7 +92,7 @@ private:
 };
 
 // Messages are built only for a malformed line, so a good one costs no text.
-// What they echo of the line goes through quoted(), so that a huge term or
+// What they echo of the line goes through in_quotes(), so that a huge term or
 // number cannot make a huge message.
 std::string at_column(std::size_t column) {
     return " at column " + std::to_string(column);
@@ -103,7 +103,7 @@ Parsed_Rule_Line failure(std::string error) {
 }
 
 Parsed_Rule_Line expected(std::string_view piece, const Line_Cursor& cursor) {
-    return failure("expected " + quoted(piece, '"') + at_column(cursor.column()));
+    return failure("expected " + in_quotes(piece, '"') + at_column(cursor.column()));
 }
 
 // Only the plain decimal the writer produces: no plus sign, no leading zero,
@@ -119,10 +119,10 @@ std::optional<std::int32_t> read_rule_number(Line_Cursor& cursor, std::string& e
     if (digits.empty()) {
         error = "expected a rule number";
     } else if ((digits.size() > 1 || negative) && digits[0] == '0') {
-        error = "rule number " + quoted(text, '"') + " is not in plain decimal";
+        error = "rule number " + in_quotes(text, '"') + " is not in plain decimal";
     } else if (std::from_chars(text.data(), text.data() + text.size(), number).ec !=
                std::errc()) {
-        error = "rule number " + quoted(text, '"') + " is out of range";
+        error = "rule number " + in_quotes(text, '"') + " is out of range";
     } else {
         return number;
     }
@@ -137,7 +137,8 @@ std::string term_error(Variable variable, std::string_view term, std::size_t col
     if (term.empty()) {
         return "expected a " + name + " term" + at_column(column);
     }
-    std::string error = name + " has no term " + quoted(term, '"') + at_column(column);
+    std::string error =
+        name + " has no term " + in_quotes(term, '"') + at_column(column);
     for (std::size_t place = 0; place < variable_count; ++place) {
         if (find_term(variable_at(place), term)) {
             return error.append(" (it is a ")

@@ -4,6 +4,7 @@
 
 #include "scratch_folder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -81,12 +82,9 @@ Program_Run::Program_Run(const Run_Setup& setup) {
     write_file(files_ / "input", setup.input);
     std::vector<std::string> words = {setup.program};
     words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv(words.size() + 1, nullptr);
+    std::transform(words.begin(), words.end(), argv.begin(),
+                   [](std::string& word) { return word.data(); });
     if (setup.connection != Connection::files) {
         start_live(setup, argv);
         return;
@@ -124,7 +122,10 @@ void Program_Run::start_live(const Run_Setup& setup, const std::vector<char*>& a
             close_all({in[1], out[0]});
             exec_program(setup, argv, {in[0], out[1], err});
         }
-        close_all({in[0], out[1], err});
+        close_all({in[0], out[1]});
+        if (err >= 0) {
+            close(err);
+        }
         to_program_ = in[1];
         from_program_ = out[0];
     }

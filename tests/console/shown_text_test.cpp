@@ -9,7 +9,7 @@ namespace {
 struct Shown_Case {
     const char* name;
     std::string text;
-    std::string quoted; ///< quoted(text) between '' marks
+    std::string quoted; ///< in_quotes(text) between '' marks
     std::string shown;
 };
 
@@ -29,7 +29,7 @@ const Shown_Case cases[] = {
     {"plain", "rules.txt", "'rules.txt'", "rules.txt"},
     {"controls", std::string("a\tb\nc\rd\x1b[0m\a\x7f\0e", 15),
      R"('a\tb\nc\rd\x1b[0m\x07\x7f\x00e')", R"(a\tb\nc\rd\x1b[0m\x07\x7f\x00e)"},
-    // Only quoted() has a mark to escape.
+    // Only in_quotes() has a mark to escape.
     {"backslash_and_quote", R"(it's C:\x)", R"('it\'s C:\\x')", R"(it's C:\\x)"},
     {"utf8_kept", "Zoë € 𝄞 \xc2\xa0", "'Zoë € 𝄞 \xc2\xa0'", "Zoë € 𝄞 \xc2\xa0"},
     // U+009B and U+0085 steer some terminals as ESC [ and a line end do.
@@ -54,14 +54,14 @@ TEST(Shown_Text, escapes_and_cuts_outside_text) {
         SCOPED_TRACE(shown_case.name);
         // Given a std::string, std::quoted would be found instead.
         const std::string_view text = shown_case.text;
-        EXPECT_EQ(quoted(text), shown_case.quoted);
+        EXPECT_EQ(in_quotes(text), shown_case.quoted);
         EXPECT_EQ(shown(text), shown_case.shown);
     }
 }
 
 TEST(Shown_Text, escapes_the_mark_it_is_given) {
-    EXPECT_EQ(quoted("say \"NEU\"", '"'), "\"say \\\"NEU\\\"\"");
-    EXPECT_EQ(quoted("it's", '"'), "\"it's\"");
+    EXPECT_EQ(in_quotes("say \"NEU\"", '"'), "\"say \\\"NEU\\\"\"");
+    EXPECT_EQ(in_quotes("it's", '"'), "\"it's\"");
 }
 
 } // namespace

@@ -265,7 +265,6 @@ TEST(Faults, a_non_blocking_input_is_waited_for) {
 // The file-size limit stops the second batch part-way, as a full disk would.
 TEST(Faults, a_batch_cut_short_is_taken_back_off_the_file) {
     const Scratch_Folder folder;
-    const std::string batch_a = expected_batch(0, "SDEF", "OWN", "NEU");
     Run_Setup setup = writer_run(folder.path(), "a\n2 1 4\nn\ny\n"
                                                 "a\n2 1 4\nn\ny\n"
                                                 "b\n2 1 4\nn\nn\n");

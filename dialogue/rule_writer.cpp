@@ -57,9 +57,13 @@ int run_rule_writer(const std::vector<std::string>& arguments, std::istream& in,
     const std::string& wrong = arguments[0] == "--help" || arguments[0] == "--version"
                                    ? arguments[1]
                                    : arguments[0];
-    tell_failure(out, err,
-                 wrong.rfind('-', 0) == 0 ? "unknown option" : "unexpected argument",
-                 wrong, "");
+    if (wrong.rfind('-', 0) == 0) {
+        tell_failure(out, err, "unknown option", wrong,
+                     "rule_writer knows --help and --version");
+    } else {
+        tell_failure(out, err, "unexpected argument", wrong,
+                     "rule_writer asks for its file names");
+    }
     err << usage;
     return 2;
 }

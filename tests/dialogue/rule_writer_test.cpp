@@ -19,16 +19,30 @@ TEST(Rule_Writer, takes_only_help_and_version) {
     const Row rows[] = {
         {{"--help"}, 0, usage + "\nWrites the rule base", ""},
         {{"--version"}, 0, "rule_writer 1.0.0\n", ""},
-        {{"--verbose"}, 2, "", "rule_writer: unknown option '--verbose'\n" + usage},
+        {{"--verbose"},
+         2,
+         "",
+         "rule_writer: unknown option '--verbose': rule_writer knows --help and "
+         "--version\n" +
+             usage},
         {{"rules.txt"},
          2,
          "",
-         "rule_writer: unexpected argument 'rules.txt'\n" + usage},
+         "rule_writer: unexpected argument 'rules.txt': rule_writer asks for its "
+         "file names\n" +
+             usage},
         {{"--help", "rules.txt"},
          2,
          "",
-         "rule_writer: unexpected argument 'rules.txt'\n" + usage},
-        {{"-\x1b[2J"}, 2, "", "rule_writer: unknown option '-\\x1b[2J'\n" + usage},
+         "rule_writer: unexpected argument 'rules.txt': rule_writer asks for its "
+         "file names\n" +
+             usage},
+        {{"-\x1b[2J"},
+         2,
+         "",
+         "rule_writer: unknown option '-\\x1b[2J': rule_writer knows --help and "
+         "--version\n" +
+             usage},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.arguments.front());

@@ -9,13 +9,8 @@
 int main(int argc, char** argv) {
     reserve_standard_descriptors();
     std::ios::sync_with_stdio(false);
+    // run_rule_export checks what it writes here with finish_output().
     Output_Buffer output(STDOUT_FILENO);
     std::ostream out(&output);
-    const int status = run_rule_export({argv + 1, argv + argc}, stdin, out, std::cerr);
-    if (const std::error_code error = finish_output(out)) {
-        std::cerr << "rule_export: cannot write standard output: " + error.message() +
-                         "\n";
-        return 2;
-    }
-    return status;
+    return run_rule_export({argv + 1, argv + argc}, stdin, out, std::cerr);
 }

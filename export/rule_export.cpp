@@ -3,6 +3,7 @@
 #include "export/rule_export.h"
 
 #include "console/shown_text.h"
+#include "console/standard_streams.h"
 #include "console/version.h"
 #include "export/command_line.h"
 #include "export/engine.h"
@@ -142,7 +143,8 @@ std::string listed(const std::vector<Term_Code>& conclusions) {
     return list;
 }
 
-void warn_of_conflicts(const Distinct_Rules& rules, std::ostream& err) {
+// Told only once the engine is written, since they say what it holds.
+void warn_of_doubts(const Distinct_Rules& rules, std::ostream& err) {
     for (const Conflict& conflict : rules.conflicts()) {
         std::string situation;
         for (std::size_t place = 0; place < conflict.premises.size(); ++place) {
@@ -158,14 +160,23 @@ void warn_of_conflicts(const Distinct_Rules& rules, std::ostream& err) {
     }
 }
 
+/// 0 when `text` is written in full, else 2; what failed has been told.
+int print(std::string_view text, std::ostream& out, std::ostream& err) {
+    out << text;
+    if (const std::error_code error = finish_output(out)) {
+        err << "rule_export: cannot write standard output: " + error.message() + "\n";
+        return 2;
+    }
+    return 0;
+}
+
 /// 0 when the engine is written, else 2; what failed has been told.
 int write_engine(const Export_Command& command, const Rule_Reading& reading,
                  std::ostream& out, std::ostream& err) {
     const std::string text =
         engine_text(engine_of(command, reading.rules()), command.chosen_format());
     if (!command.output || *command.output == "-") {
-        out << text;
-        return 0;
+        return print(text, out, err);
     }
     const std::string& name = *command.output;
     if (reading.was_read(name)) {
@@ -190,9 +201,10 @@ int run_rule_export(const std::vector<std::string>& arguments,
         return 2;
     }
     if (command->help || command->version) {
-        out << (command->help ? std::string(export_usage) + std::string(help)
-                              : "rule_export " + std::string(suite_version()) + "\n");
-        return 0;
+        return print(command->help
+                         ? std::string(export_usage) + std::string(help)
+                         : "rule_export " + std::string(suite_version()) + "\n",
+                     out, err);
     }
     Rule_Reading reading(standard_input, err);
     if (!std::all_of(
@@ -203,6 +215,9 @@ int run_rule_export(const std::vector<std::string>& arguments,
     if (reading.any_malformed()) {
         return 1;
     }
-    warn_of_conflicts(reading.rules(), err);
-    return write_engine(*command, reading, out, err);
+    const int status = write_engine(*command, reading, out, err);
+    if (status == 0) {
+        warn_of_doubts(reading.rules(), err);
+    }
+    return status;
 }

@@ -33,14 +33,18 @@ Run_Result export_in(const fs::path& folder,
 
 TEST(Export_Program, tells_when_standard_output_cannot_be_written) {
     const Scratch_Folder folder;
-    write_file(folder.path() / "rules.txt", sdef_own);
+    // Conflicting, yet no warning: nothing was exported.
+    write_file(folder.path() / "rules.txt",
+               sdef_own + expected_batch(12, "SDEF", "OWN", "DOFF"));
     struct Row {
+        std::vector<std::string> arguments;
         std::optional<std::string> output_to;
         const char* reason;
     };
-    for (const Row& row : {Row{"/dev/full", "No space left on device"},
-                           Row{"", "Bad file descriptor"}}) {
-        Run_Setup setup{RULE_EXPORT_PROGRAM, {"rules.txt"}, folder.path()};
+    for (const Row& row : {Row{{"rules.txt"}, "/dev/full", "No space left on device"},
+                           Row{{"--version"}, "/dev/full", "No space left on device"},
+                           Row{{"-o", "-", "rules.txt"}, "", "Bad file descriptor"}}) {
+        Run_Setup setup{RULE_EXPORT_PROGRAM, row.arguments, folder.path()};
         setup.output_to = row.output_to;
         const Run_Result run = run_program(setup);
 

@@ -207,9 +207,11 @@ int run_rule_export(const std::vector<std::string>& arguments,
                      out, err);
     }
     Rule_Reading reading(standard_input, err);
-    if (!std::all_of(
-            command->files.begin(), command->files.end(),
-            [&](const std::string& name) { return reading.read_file(name); })) {
+    // Every file is read, so that each one that cannot be is told at once.
+    const auto unreadable = std::count_if(
+        command->files.begin(), command->files.end(),
+        [&](const std::string& name) { return !reading.read_file(name); });
+    if (unreadable > 0) {
         return 2;
     }
     if (reading.any_malformed()) {

@@ -142,15 +142,17 @@ TEST(Rule_Export, tells_its_version_and_how_to_use_it) {
     EXPECT_EQ(version.errors + help.errors, "");
 }
 
-TEST(Rule_Export, stops_at_a_file_it_cannot_read) {
+TEST(Rule_Export, names_every_file_it_cannot_read_and_writes_nothing) {
     const Scratch_Folder folder;
-    const Export_Run missing = export_in(folder, {"a", "nope", "a"}, {{"a", sdef_own}});
+    const Export_Run missing =
+        export_in(folder, {"a", "nope", "a", "gone"}, {{"a", sdef_own}});
     const Export_Run folder_named = export_in(folder, {"--", "."}, {});
 
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.output, "");
     EXPECT_EQ(missing.errors,
-              "rule_export: cannot read 'nope': No such file or directory\n");
+              "rule_export: cannot read 'nope': No such file or directory\n"
+              "rule_export: cannot read 'gone': No such file or directory\n");
     EXPECT_EQ(folder_named.status, 2);
     EXPECT_EQ(folder_named.errors, "rule_export: cannot read '.': Is a directory\n");
 }

@@ -34,6 +34,10 @@ std::string variable_list() {
 }
 
 std::optional<double> number_in(std::string_view text) {
+    // from_chars takes no plus sign, yet people write one.
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') {
+        text.remove_prefix(1);
+    }
     double value = 0.0;
     const char* const end = text.data() + text.size();
     const auto read = std::from_chars(text.data(), end, value);

@@ -95,6 +95,8 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
          "bad --range 'Game_Time=:60': '' is not a number"},
         {{"--range", "Game_Time= 0:60", "a"},
          "bad --range 'Game_Time= 0:60': ' 0' is not a number"},
+        {{"--range", "Game_Time=+-1:1", "a"},
+         "bad --range 'Game_Time=+-1:1': '+-1' is not a number"},
         {{"--range", "Game_Time=0:inf", "a"},
          "bad --range 'Game_Time=0:inf': 'inf' is not a number"},
         {{"--range", "Game_Time=nan:1", "a"},
@@ -281,9 +283,9 @@ std::vector<std::vector<double>> numbers_after(const std::string& text,
 
 TEST(Rule_Export, spreads_peaks_evenly_with_feet_on_the_neighbouring_peaks) {
     const Scratch_Folder folder;
-    const Export_Run run =
-        export_in(folder, {"--format", "fis", "--range", "Puck_Position=-0.1:0.2", "a"},
-                  {{"a", ""}});
+    const Export_Run run = export_in(
+        folder, {"--format", "fis", "--range", "Puck_Position=-0.1:+0.2", "a"},
+        {{"a", ""}});
     const std::size_t puck = run.output.find("[Input1]");
     const std::vector<std::vector<double>> terms = numbers_after(
         run.output.substr(puck, run.output.find("[Input2]") - puck), "'trimf',[", ']');

@@ -3,6 +3,7 @@
 #include "export/command_line.h"
 
 #include "console/shown_text.h"
+#include "export/messages.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,8 +11,11 @@
 
 namespace {
 
-/// What is wrong with an argument, or "" when nothing is.
+/// What is wrong with an option's value, or "" when nothing is.
 using Complaint = std::string;
+
+/// What is wrong with the command line, if anything.
+using Usage_Error = std::optional<Message>;
 
 std::optional<Variable> variable_named(std::string_view name) {
     for (std::size_t index = 0; index < variable_count; ++index) {
@@ -125,18 +129,18 @@ public:
     explicit Argument_Reading(const std::vector<std::string>& arguments)
         : arguments_(arguments) {}
 
-    Complaint read_all(Export_Command& command);
+    Usage_Error read_all(Export_Command& command);
 
 private:
-    Complaint read_option(Export_Command& command, const std::string& argument);
-    Complaint read_value(Export_Command& command, const Valued_Option& option,
-                         const std::string& argument);
+    Usage_Error read_option(Export_Command& command, const std::string& argument);
+    Usage_Error read_value(Export_Command& command, const Valued_Option& option,
+                           const std::string& argument);
 
     const std::vector<std::string>& arguments_;
     std::size_t next_ = 0;
 };
 
-Complaint Argument_Reading::read_all(Export_Command& command) {
+Usage_Error Argument_Reading::read_all(Export_Command& command) {
     bool options_ended = false;
     while (next_ < arguments_.size()) {
         const std::string& argument = arguments_[next_++];
@@ -144,22 +148,21 @@ Complaint Argument_Reading::read_all(Export_Command& command) {
             command.files.push_back(argument);
         } else if (argument == "--") {
             options_ended = true;
-        } else if (Complaint complaint = read_option(command, argument);
-                   !complaint.empty()) {
-            return complaint;
+        } else if (Usage_Error error = read_option(command, argument)) {
+            return error;
         }
     }
     if (command.files.empty() && !command.help && !command.version) {
-        return "no rule file named";
+        return Message{"no rule file named", std::nullopt, ""};
     }
-    return {};
+    return std::nullopt;
 }
 
-Complaint Argument_Reading::read_option(Export_Command& command,
-                                        const std::string& argument) {
+Usage_Error Argument_Reading::read_option(Export_Command& command,
+                                          const std::string& argument) {
     if (argument == "--help" || argument == "--version") {
         (argument == "--help" ? command.help : command.version) = true;
-        return {};
+        return std::nullopt;
     }
     for (const Valued_Option& option : valued_options) {
         const bool joined =
@@ -169,12 +172,12 @@ Complaint Argument_Reading::read_option(Export_Command& command,
             return read_value(command, option, argument);
         }
     }
-    return "unknown option " + quoted(argument);
+    return Message{"unknown option", argument, ""};
 }
 
-Complaint Argument_Reading::read_value(Export_Command& command,
-                                       const Valued_Option& option,
-                                       const std::string& argument) {
+Usage_Error Argument_Reading::read_value(Export_Command& command,
+                                         const Valued_Option& option,
+                                         const std::string& argument) {
     const std::string name(option.name);
     std::string value;
     if (argument != name) {
@@ -182,11 +185,13 @@ Complaint Argument_Reading::read_value(Export_Command& command,
     } else if (next_ < arguments_.size()) {
         value = arguments_[next_++];
     } else {
-        return "option " + quoted(name) + " needs a value";
+        return Message{"no value for option", name, ""};
     }
     Complaint complaint = option.read(command, value);
-    return complaint.empty() ? complaint
-                             : "bad " + name + " " + quoted(value) + ": " + complaint;
+    if (complaint.empty()) {
+        return std::nullopt;
+    }
+    return Message{"bad " + name, value, complaint};
 }
 
 } // namespace
@@ -202,9 +207,9 @@ Engine_Format Export_Command::chosen_format() const {
 std::optional<Export_Command>
 read_command_line(const std::vector<std::string>& arguments, std::ostream& err) {
     Export_Command command;
-    const Complaint complaint = Argument_Reading(arguments).read_all(command);
-    if (!complaint.empty()) {
-        err << "rule_export: " << complaint << "\n" << export_usage;
+    if (const Usage_Error error = Argument_Reading(arguments).read_all(command)) {
+        tell(err, *error);
+        err << export_usage;
         return std::nullopt;
     }
     return command;

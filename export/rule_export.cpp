@@ -2,12 +2,12 @@
 // engine goes.
 #include "export/rule_export.h"
 
-#include "console/shown_text.h"
 #include "console/standard_streams.h"
 #include "console/version.h"
 #include "export/command_line.h"
 #include "export/engine.h"
 #include "export/engine_formats.h"
+#include "export/messages.h"
 #include "export/output_file.h"
 #include "rules/rule_files.h"
 
@@ -97,8 +97,7 @@ Rule_Reading::Rule_Reading(std::FILE* standard_input, std::ostream& err)
 bool Rule_Reading::read_file(const std::string& name) {
     const std::error_code error = files_.read(name);
     if (error) {
-        err_ << "rule_export: cannot read " + quoted(name) + ": " + error.message() +
-                    "\n";
+        tell(err_, {"cannot read", name, error.message()});
         return false;
     }
     struct stat status {};
@@ -152,11 +151,13 @@ void warn_of_doubts(const Distinct_Rules& rules, std::ostream& err) {
                 .append(
                     term_name(input_variables()[place], conflict.premises.at(place)));
         }
-        err << "rule_export: conflict in " + quoted(situation) + ": rules give " +
-                   listed(conflict.conclusions) + "; exported as they stand\n";
+        tell(err, {"conflict in", situation,
+                   "rules give " + listed(conflict.conclusions) +
+                       "; exported as they stand"});
     }
     if (rules.rules().empty()) {
-        err << "rule_export: no rules read: the engine has none and answers nothing\n";
+        tell(err, {"no rules read", std::nullopt,
+                   "the engine has none and answers nothing"});
     }
 }
 
@@ -164,7 +165,7 @@ void warn_of_doubts(const Distinct_Rules& rules, std::ostream& err) {
 int print(std::string_view text, std::ostream& out, std::ostream& err) {
     out << text;
     if (const std::error_code error = finish_output(out)) {
-        err << "rule_export: cannot write standard output: " + error.message() + "\n";
+        tell(err, {"cannot write standard output", std::nullopt, error.message()});
         return 2;
     }
     return 0;
@@ -180,13 +181,11 @@ int write_engine(const Export_Command& command, const Rule_Reading& reading,
     }
     const std::string& name = *command.output;
     if (reading.was_read(name)) {
-        err << "rule_export: cannot write " + quoted(name) +
-                   ": it is a rule file being exported\n";
+        tell(err, {"cannot write", name, "it is a rule file being exported"});
         return 2;
     }
     if (const std::error_code error = replace_file(name, text)) {
-        err << "rule_export: cannot write " + quoted(name) + ": " + error.message() +
-                   "\n";
+        tell(err, {"cannot write", name, error.message()});
         return 2;
     }
     return 0;

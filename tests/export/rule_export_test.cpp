@@ -66,8 +66,8 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
     const Row rows[] = {
         {{"--all", "a"}, "unknown option '--all'"},
         {{"-O", "x", "a"}, "unknown option '-O'"},
-        {{"--format"}, "option '--format' needs a value"},
-        {{"a", "-o"}, "option '-o' needs a value"},
+        {{"--format"}, "no value for option '--format'"},
+        {{"a", "-o"}, "no value for option '-o'"},
         {{}, "no rule file named"},
         {{"--format", "xml", "a"},
          "bad --format 'xml': the formats are fll, fcl and fis"},

@@ -28,17 +28,18 @@ std::string range_of(const Engine& engine, Variable variable,
 }
 
 std::string rule_sentence(const Rule& rule) {
-    std::string sentence = "if";
+    std::string premises;
     for (const Variable input : input_variables()) {
-        sentence.append(sentence.size() > 2 ? " and " : " ")
+        premises.append(premises.empty() ? "" : " and ")
             .append(variable_name(input))
             .append(" is ")
             .append(term_name(input, rule.code(input)));
     }
-    return sentence.append(" then ")
-        .append(variable_name(conclusion_variable))
-        .append(" is ")
-        .append(term_name(conclusion_variable, rule.code(conclusion_variable)));
+    return "if " +
+           premises.append(" then ")
+               .append(variable_name(conclusion_variable))
+               .append(" is ")
+               .append(term_name(conclusion_variable, rule.code(conclusion_variable)));
 }
 
 // FLL: fuzzylite's own language.

@@ -1,0 +1,241 @@
+// Writers for FLL, FCL and FIS. Rules are written with lower-case keywords
+// (`if ... is ... and ... then`), which fuzzylite's rule parser requires and
+// IEC readers accept.
+#include "export/engine_formats.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+constexpr std::string_view engine_name = "hockey_positioning";
+
+std::string_view term_at(Variable variable, std::size_t index) {
+    return term_name(variable, static_cast<Term_Code>(first_code(variable) + index));
+}
+
+const std::vector<Triangle>& terms_of(const Engine& engine, Variable variable) {
+    return engine.terms.at(static_cast<std::size_t>(variable));
+}
+
+std::string range_of(const Engine& engine, Variable variable,
+                     std::string_view separator) {
+    const std::vector<Triangle>& terms = terms_of(engine, variable);
+    return number_text(terms.front().peak) + std::string(separator) +
+           number_text(terms.back().peak);
+}
+
+std::string rule_sentence(const Rule& rule) {
+    std::string premises;
+    for (const Variable input : input_variables()) {
+        premises.append(premises.empty() ? "" : " and ")
+            .append(variable_name(input))
+            .append(" is ")
+            .append(term_name(input, rule.code(input)));
+    }
+    return "if " +
+           premises.append(" then ")
+               .append(variable_name(conclusion_variable))
+               .append(" is ")
+               .append(term_name(conclusion_variable, rule.code(conclusion_variable)));
+}
+
+// FLL: fuzzylite's own language.
+
+void append_fll_terms(std::string& text, const Engine& engine, Variable variable) {
+    const std::vector<Triangle>& terms = terms_of(engine, variable);
+    for (std::size_t index = 0; index < terms.size(); ++index) {
+        text.append("  term: ")
+            .append(term_at(variable, index))
+            .append(" Triangle ")
+            .append(number_text(terms[index].left_foot) + " ")
+            .append(number_text(terms[index].peak) + " ")
+            .append(number_text(terms[index].right_foot) + "\n");
+    }
+}
+
+void append_fll_variable(std::string& text, const Engine& engine, Variable variable) {
+    const bool output = variable == conclusion_variable;
+    text.append(output ? "OutputVariable: " : "InputVariable: ")
+        .append(variable_name(variable))
+        .append("\n  enabled: true\n  range: ")
+        .append(range_of(engine, variable, " "))
+        .append("\n  lock-range: false\n");
+    if (output) {
+        text.append("  aggregation: Maximum\n  defuzzifier: Centroid 100\n"
+                    "  default: nan\n  lock-previous: false\n");
+    }
+    append_fll_terms(text, engine, variable);
+}
+
+std::string fll_text(const Engine& engine) {
+    std::string text = "Engine: " + std::string(engine_name) + "\n";
+    for (const Variable input : input_variables()) {
+        append_fll_variable(text, engine, input);
+    }
+    append_fll_variable(text, engine, conclusion_variable);
+    text.append("RuleBlock: rules\n  enabled: true\n  conjunction: Minimum\n"
+                "  disjunction: Maximum\n  implication: Minimum\n"
+                "  activation: General\n");
+    for (const Rule& rule : engine.rules) {
+        text.append("  rule: ").append(rule_sentence(rule)).append("\n");
+    }
+    return text;
+}
+
+// FCL: terms as the standard's point lists. ACCU stands in DEFUZZIFY, where
+// fuzzylite reads it (it refuses it in RULEBLOCK).
+
+void append_fcl_terms(std::string& text, const Engine& engine, Variable variable) {
+    const std::vector<Triangle>& terms = terms_of(engine, variable);
+    for (std::size_t index = 0; index < terms.size(); ++index) {
+        text.append("    TERM ")
+            .append(term_at(variable, index))
+            .append(" := (" + number_text(terms[index].left_foot) + ", 0) (")
+            .append(number_text(terms[index].peak) + ", 1) (")
+            .append(number_text(terms[index].right_foot) + ", 0);\n");
+    }
+}
+
+void append_fcl_declarations(std::string& text) {
+    text.append("VAR_INPUT\n");
+    for (const Variable input : input_variables()) {
+        text.append("    ").append(variable_name(input)).append(" : REAL;\n");
+    }
+    text.append("END_VAR\n\nVAR_OUTPUT\n    ")
+        .append(variable_name(conclusion_variable))
+        .append(" : REAL;\nEND_VAR\n\n");
+}
+
+std::string fcl_text(const Engine& engine) {
+    std::string text = "FUNCTION_BLOCK " + std::string(engine_name) + "\n\n";
+    append_fcl_declarations(text);
+    for (const Variable input : input_variables()) {
+        text.append("FUZZIFY ").append(variable_name(input)).append("\n");
+        append_fcl_terms(text, engine, input);
+        text.append("END_FUZZIFY\n\n");
+    }
+    text.append("DEFUZZIFY ").append(variable_name(conclusion_variable)).append("\n");
+    append_fcl_terms(text, engine, conclusion_variable);
+    text.append("    ACCU : MAX;\n    METHOD : COG;\n    RANGE := (")
+        .append(range_of(engine, conclusion_variable, " .. "))
+        .append(");\nEND_DEFUZZIFY\n\nRULEBLOCK rules\n    AND : MIN;\n"
+                "    ACT : MIN;\n");
+    for (std::size_t index = 0; index < engine.rules.size(); ++index) {
+        text.append("    RULE " + std::to_string(index + 1) + " : ")
+            .append(rule_sentence(engine.rules[index]))
+            .append(";\n");
+    }
+    return text.append("END_RULEBLOCK\n\nEND_FUNCTION_BLOCK\n");
+}
+
+// FIS: variables and terms by their places from 1.
+
+void append_fis_variable(std::string& text, const Engine& engine, Variable variable,
+                         const std::string& section) {
+    const std::vector<Triangle>& terms = terms_of(engine, variable);
+    text.append("\n[" + section + "]\nName='")
+        .append(variable_name(variable))
+        .append("'\nRange=[")
+        .append(range_of(engine, variable, " "))
+        .append("]\nNumMFs=" + std::to_string(terms.size()) + "\n");
+    for (std::size_t index = 0; index < terms.size(); ++index) {
+        text.append("MF" + std::to_string(index + 1) + "='")
+            .append(term_at(variable, index))
+            .append("':'trimf',[" + number_text(terms[index].left_foot) + " ")
+            .append(number_text(terms[index].peak) + " ")
+            .append(number_text(terms[index].right_foot) + "]\n");
+    }
+}
+
+std::string fis_rule(const Rule& rule) {
+    const auto place = [&](Variable variable) {
+        return std::to_string(rule.code(variable) - first_code(variable) + 1);
+    };
+    std::string line;
+    for (const Variable input : input_variables()) {
+        line.append(line.empty() ? "" : " ").append(place(input));
+    }
+    return line.append(", " + place(conclusion_variable) + " (1) : 1\n");
+}
+
+std::string fis_text(const Engine& engine) {
+    const std::vector<Variable>& inputs = input_variables();
+    std::string text =
+        "[System]\nName='" + std::string(engine_name) +
+        "'\nType='mamdani'\nVersion=2.0\nNumInputs=" + std::to_string(inputs.size()) +
+        "\nNumOutputs=1\nNumRules=" + std::to_string(engine.rules.size()) +
+        "\nAndMethod='min'\nOrMethod='max'\nImpMethod='min'\n"
+        "AggMethod='max'\nDefuzzMethod='centroid'\n";
+    for (std::size_t index = 0; index < inputs.size(); ++index) {
+        append_fis_variable(text, engine, inputs[index],
+                            "Input" + std::to_string(index + 1));
+    }
+    append_fis_variable(text, engine, conclusion_variable, "Output1");
+    text.append("\n[Rules]\n");
+    for (const Rule& rule : engine.rules) {
+        text.append(fis_rule(rule));
+    }
+    return text;
+}
+
+bool same_in_either_case(std::string_view one, std::string_view other) {
+    return std::equal(one.begin(), one.end(), other.begin(), other.end(),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+
+constexpr std::array<std::pair<std::string_view, Engine_Format>, 3> format_names = {{
+    {"fll", Engine_Format::fll},
+    {"fcl", Engine_Format::fcl},
+    {"fis", Engine_Format::fis},
+}};
+
+} // namespace
+
+std::optional<Engine_Format> format_named(std::string_view name) {
+    for (const auto& [format_name, format] : format_names) {
+        if (name == format_name) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Engine_Format> format_of_file(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos ||
+        path.find('/', dot) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    for (const auto& [format_name, format] : format_names) {
+        if (same_in_either_case(path.substr(dot + 1), format_name)) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string engine_text(const Engine& engine, Engine_Format format) {
+    switch (format) {
+    case Engine_Format::fcl:
+        return fcl_text(engine);
+    case Engine_Format::fis:
+        return fis_text(engine);
+    case Engine_Format::fll:
+        break;
+    }
+    return fll_text(engine);
+}
+
+std::string number_text(double value) {
+    std::array<char, 32> digits{};
+    // Adding zero turns -0 into 0.
+    const auto written =
+        std::to_chars(digits.data(), digits.data() + digits.size(), value + 0.0);
+    return {digits.data(), written.ptr};
+}

@@ -1,0 +1,23 @@
+// The engine as text in the three exchange formats of fuzzy toolkits: FLL
+// (fuzzylite), FCL (IEC 61131-7) and FIS (the MATLAB and GNU Octave toolbox).
+#pragma once
+
+#include "export/engine.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class Engine_Format : std::uint8_t { fll, fcl, fis };
+
+/// The format named "fll", "fcl" or "fis".
+std::optional<Engine_Format> format_named(std::string_view name);
+
+/// The format that a file name's extension names, in either case.
+std::optional<Engine_Format> format_of_file(std::string_view path);
+
+std::string engine_text(const Engine& engine, Engine_Format format);
+
+/// The shortest text that reads back as exactly `value`, in every locale.
+std::string number_text(double value);

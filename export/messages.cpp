@@ -1,0 +1,17 @@
+// The one place where rule_export's messages take their form.
+#include "export/messages.h"
+
+#include "console/shown_text.h"
+
+#include <ostream>
+
+void tell(std::ostream& err, const Message& message) {
+    std::string line = "rule_export: " + message.what;
+    if (message.name) {
+        line += " " + quoted(*message.name);
+    }
+    if (!message.reason.empty()) {
+        line += ": " + message.reason;
+    }
+    err << line + "\n";
+}

@@ -1,0 +1,173 @@
+// The temporary file and its rename. Its name stands in a static buffer so
+// that a signal that ends the program can remove it: a killed export leaves
+// nothing behind, short of SIGKILL.
+#include "export/output_file.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::array<char, 4096> temporary_name{};
+volatile std::sig_atomic_t temporary_exists = 0;
+
+constexpr std::array<int, 3> ending_signals = {SIGHUP, SIGINT, SIGTERM};
+
+extern "C" void remove_temporary_and_end(int signal_number) {
+    if (temporary_exists != 0) {
+        (void)unlink(temporary_name.data());
+    }
+    (void)std::signal(signal_number, SIG_DFL);
+    (void)std::raise(signal_number);
+}
+
+std::error_code last_error() {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+std::error_code write_all(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = write(descriptor, text.data(), text.size());
+        if (written < 0 && errno != EINTR) {
+            return last_error();
+        }
+        text.remove_prefix(written > 0 ? static_cast<std::size_t>(written) : 0U);
+    }
+    return {};
+}
+
+std::error_code write_directly(const std::string& path, std::string_view text) {
+    const int descriptor = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (descriptor < 0) {
+        return last_error();
+    }
+    std::error_code error = write_all(descriptor, text);
+    if (close(descriptor) != 0 && !error) {
+        error = last_error();
+    }
+    return error;
+}
+
+/// The permissions a new file gets, or those of the file it replaces.
+mode_t mode_for(const struct stat* replaced) {
+    if (replaced != nullptr) {
+        return replaced->st_mode & 07777U;
+    }
+    const mode_t mask = umask(0);
+    (void)umask(mask);
+    return 0666U & ~mask;
+}
+
+/// Removes the temporary file at the end of the scope unless it was renamed.
+class Temporary_File {
+public:
+    explicit Temporary_File(const fs::path& beside);
+    ~Temporary_File();
+    Temporary_File(const Temporary_File&) = delete;
+    Temporary_File& operator=(const Temporary_File&) = delete;
+    Temporary_File(Temporary_File&&) = delete;
+    Temporary_File& operator=(Temporary_File&&) = delete;
+
+    int descriptor() const { return descriptor_; }
+    std::error_code error() const { return error_; }
+    std::error_code close_and_rename(const fs::path& path);
+
+private:
+    int descriptor_ = -1;
+    std::error_code error_;
+};
+
+Temporary_File::Temporary_File(const fs::path& beside) {
+    const std::string pattern =
+        (beside.parent_path() / ("." + beside.filename().string() + ".XXXXXX"))
+            .string();
+    if (pattern.size() >= temporary_name.size()) {
+        error_ = std::make_error_code(std::errc::filename_too_long);
+        return;
+    }
+    std::copy(pattern.begin(), pattern.end(), temporary_name.begin());
+    temporary_name.at(pattern.size()) = '\0';
+    for (const int signal_number : ending_signals) {
+        // A signal ignored by whoever started the program stays ignored.
+        if (std::signal(signal_number, remove_temporary_and_end) == SIG_IGN) {
+            (void)std::signal(signal_number, SIG_IGN);
+        }
+    }
+    descriptor_ = mkostemp(temporary_name.data(), O_CLOEXEC);
+    if (descriptor_ < 0) {
+        error_ = last_error();
+        return;
+    }
+    temporary_exists = 1;
+}
+
+Temporary_File::~Temporary_File() {
+    if (descriptor_ >= 0) {
+        (void)close(descriptor_);
+    }
+    if (temporary_exists != 0) {
+        (void)unlink(temporary_name.data());
+        temporary_exists = 0;
+    }
+    for (const int signal_number : ending_signals) {
+        if (std::signal(signal_number, SIG_DFL) == SIG_IGN) {
+            (void)std::signal(signal_number, SIG_IGN);
+        }
+    }
+}
+
+std::error_code Temporary_File::close_and_rename(const fs::path& path) {
+    // fsync first: after a crash, the name holds the old file or the new one
+    // whole, never an empty one.
+    const bool synced = fsync(descriptor_) == 0;
+    const int written = descriptor_;
+    descriptor_ = -1;
+    if (!synced || close(written) != 0 ||
+        rename(temporary_name.data(), path.c_str()) != 0) {
+        return last_error();
+    }
+    temporary_exists = 0;
+    return {};
+}
+
+std::error_code write_by_rename(const fs::path& path, const struct stat* replaced,
+                                std::string_view text) {
+    Temporary_File temporary(path);
+    if (temporary.error()) {
+        return temporary.error();
+    }
+    std::error_code error = write_all(temporary.descriptor(), text);
+    if (!error && fchmod(temporary.descriptor(), mode_for(replaced)) != 0) {
+        error = last_error();
+    }
+    return error ? error : temporary.close_and_rename(path);
+}
+
+} // namespace
+
+std::error_code replace_file(const std::string& path, std::string_view text) {
+    struct stat existing {};
+    if (stat(path.c_str(), &existing) != 0) {
+        if (errno != ENOENT) {
+            return last_error();
+        }
+        return write_by_rename(path, nullptr, text);
+    }
+    if (S_ISDIR(existing.st_mode)) {
+        return std::make_error_code(std::errc::is_a_directory);
+    }
+    if (!S_ISREG(existing.st_mode)) {
+        return write_directly(path, text);
+    }
+    std::error_code error;
+    const fs::path target = fs::canonical(path, error);
+    return error ? error : write_by_rename(target, &existing, text);
+}

@@ -1,0 +1,336 @@
+// The exporter in-process: its command line and messages, the choice of
+// format, the rules it keeps, and the numbers it writes.
+#include "export/engine_formats.h"
+#include "export/rule_export.h"
+
+#include "expected_rules.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <sstream>
+
+namespace {
+
+const std::string usage = "usage: rule_export [--format fll|fcl|fis] [--range "
+                          "VARIABLE=LOW:HIGH]... [-o FILE] "
+                          "FILE...\n"
+                          "       rule_export --help | --version\n";
+
+const std::string sdef_own = expected_batch(0, "SDEF", "OWN", "NEU");
+
+struct Export_Run {
+    int status;
+    std::string output;
+    std::string errors;
+};
+
+/// The exporter run in `folder` on `files`, with `input` as standard input.
+Export_Run export_in(const Scratch_Folder& folder,
+                     const std::vector<std::string>& arguments,
+                     const std::map<std::string, std::string>& files,
+                     const std::string& input = "") {
+    const Current_Folder in_folder(folder.path());
+    for (const auto& [name, content] : files) {
+        write_file(name, content);
+    }
+    std::FILE* standard_input = std::tmpfile();
+    EXPECT_NE(standard_input, nullptr);
+    EXPECT_GE(std::fputs(input.c_str(), standard_input), 0);
+    std::rewind(standard_input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = run_rule_export(arguments, standard_input, out, err);
+    EXPECT_EQ(std::fclose(standard_input), 0);
+    return {status, out.str(), err.str()};
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Row rows[] = {
+        {{"--all", "a"}, "unknown option '--all'"},
+        {{"-O", "x", "a"}, "unknown option '-O'"},
+        {{"--format"}, "no value for option '--format'"},
+        {{"a", "-o"}, "no value for option '-o'"},
+        {{}, "no rule file named"},
+        {{"--format", "xml", "a"},
+         "bad --format 'xml': the formats are fll, fcl and fis"},
+        {{"--format=FIS", "a"}, "bad --format 'FIS': the formats are fll, fcl and fis"},
+        {{"--format", "fis", "--format=fll", "a"},
+         "bad --format 'fll': a format is chosen already"},
+        {{"-o", "x", "-o", "y", "a"}, "bad -o 'y': an output file is named already"},
+        {{"--range", "Game_Time", "a"},
+         "bad --range 'Game_Time': expected VARIABLE=LOW:HIGH"},
+        {{"--range", "Game_Time=0-60", "a"},
+         "bad --range 'Game_Time=0-60': expected VARIABLE=LOW:HIGH"},
+        {{"--range=Time=0:60", "a"},
+         "bad --range 'Time=0:60': the variables are Puck_Position, Possession, "
+         "Game_Score, Game_Time or Desired_Position"},
+        {{"--range", "game_time=0:60", "a"},
+         "bad --range 'game_time=0:60': the variables are Puck_Position, Possession, "
+         "Game_Score, Game_Time or Desired_Position"},
+        {{"--range", "Game_Time=zero:60", "a"},
+         "bad --range 'Game_Time=zero:60': 'zero' is not a number"},
+        {{"--range", "Game_Time=0:60:90", "a"},
+         "bad --range 'Game_Time=0:60:90': '60:90' is not a number"},
+        {{"--range", "Game_Time=0,5:60", "a"},
+         "bad --range 'Game_Time=0,5:60': '0,5' is not a number"},
+        {{"--range", "Game_Time=:60", "a"},
+         "bad --range 'Game_Time=:60': '' is not a number"},
+        {{"--range", "Game_Time= 0:60", "a"},
+         "bad --range 'Game_Time= 0:60': ' 0' is not a number"},
+        {{"--range", "Game_Time=+-1:1", "a"},
+         "bad --range 'Game_Time=+-1:1': '+-1' is not a number"},
+        {{"--range", "Game_Time=0:inf", "a"},
+         "bad --range 'Game_Time=0:inf': 'inf' is not a number"},
+        {{"--range", "Game_Time=nan:1", "a"},
+         "bad --range 'Game_Time=nan:1': 'nan' is not a number"},
+        {{"--range", "Game_Time=0:1e999", "a"},
+         "bad --range 'Game_Time=0:1e999': '1e999' is not a number"},
+        {{"--range", "Game_Time=60:0", "a"},
+         "bad --range 'Game_Time=60:0': LOW must be below HIGH"},
+        {{"--range", "Game_Time=5:5", "a"},
+         "bad --range 'Game_Time=5:5': LOW must be below HIGH"},
+        {{"--range", "Game_Time=-1e308:1e308", "a"},
+         "bad --range 'Game_Time=-1e308:1e308': too wide or too narrow to set its "
+         "terms apart"},
+        {{"--range", "Game_Time=1:1.0000000000000002", "a"},
+         "bad --range 'Game_Time=1:1.0000000000000002': too wide or too narrow to set "
+         "its "
+         "terms apart"},
+        {{"--range", "Game_Time=0:60", "--range", "Game_Time=0:20", "a"},
+         "bad --range 'Game_Time=0:20': Game_Time has a range already"},
+        {{"--range", "Game_Time=0:\x1b[2J", "a"},
+         "bad --range 'Game_Time=0:\\x1b[2J': '\\x1b[2J' is not a number"},
+    };
+    for (const Row& row : rows) {
+        const Scratch_Folder folder;
+        const Export_Run run = export_in(folder, row.arguments, {{"a", sdef_own}});
+
+        EXPECT_EQ(run.status, 2) << row.message;
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "rule_export: " + row.message + "\n" + usage);
+    }
+}
+
+TEST(Rule_Export, tells_its_version_and_how_to_use_it) {
+    const Scratch_Folder folder;
+    const Export_Run version = export_in(folder, {"--version"}, {});
+    const Export_Run help = export_in(folder, {"--help"}, {});
+
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "rule_export 1.0.0\n");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind(usage, 0), 0U);
+    for (const char* option : {"--format", "--range", "-o", "Exit status"}) {
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(version.errors + help.errors, "");
+}
+
+TEST(Rule_Export, names_every_file_it_cannot_read_and_writes_nothing) {
+    const Scratch_Folder folder;
+    const Export_Run missing =
+        export_in(folder, {"a", "nope", "a", "gone"}, {{"a", sdef_own}});
+    const Export_Run folder_named = export_in(folder, {"--", "."}, {});
+
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.output, "");
+    EXPECT_EQ(missing.errors,
+              "rule_export: cannot read 'nope': No such file or directory\n"
+              "rule_export: cannot read 'gone': No such file or directory\n");
+    EXPECT_EQ(folder_named.status, 2);
+    EXPECT_EQ(folder_named.errors, "rule_export: cannot read '.': Is a directory\n");
+}
+
+TEST(Rule_Export, warns_of_each_conflicting_situation_and_exports_it) {
+    const Scratch_Folder folder;
+    const std::string third_rule = [] {
+        const std::string batch = expected_batch(70, "SDEF", "OWN", "DDEF");
+        const std::size_t second_end = batch.find('\n', batch.find('\n') + 1);
+        return batch.substr(second_end + 1,
+                            batch.find('\n', second_end + 1) - second_end);
+    }();
+    const Export_Run run =
+        export_in(folder, {"a", "b", "-"},
+                  {{"a", sdef_own}, {"b", expected_batch(12, "SDEF", "OWN", "DOFF")}},
+                  third_rule);
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(count_of(run.output, "  rule: "), 25U);
+    std::string expected;
+    for (const char* score : {"BEH", "TIE", "AHE"}) {
+        for (const char* time : {"1ST", "2ND", "3RD", "END"}) {
+            const std::string situation = std::string("SDEF OWN ") + score + " " + time;
+            expected += "rule_export: conflict in '" + situation + "': rules give " +
+                        (situation == "SDEF OWN BEH 3RD" ? "DDEF, NEU and DOFF"
+                                                         : "NEU and DOFF") +
+                        "; exported as they stand\n";
+        }
+    }
+    EXPECT_EQ(run.errors, expected);
+}
+
+TEST(Rule_Export, exports_each_distinct_rule_once_in_the_order_first_read) {
+    const Scratch_Folder folder;
+    // The second batch repeats the first under other numbers; then DOFF OPP.
+    const Export_Run run =
+        export_in(folder, {"a", "a"},
+                  {{"a", sdef_own + expected_batch(-7, "SDEF", "OWN", "NEU") +
+                             expected_batch(500, "DOFF", "OPP", "DDEF")}});
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    const std::string rules = run.output.substr(run.output.find("  rule: "));
+    EXPECT_EQ(count_of(rules, "  rule: "), 24U);
+    EXPECT_EQ(
+        rules.substr(0, rules.find('\n') + 1),
+        "  rule: if Puck_Position is SDEF and Possession is OWN and Game_Score is BEH "
+        "and Game_Time is 1ST then Desired_Position is NEU\n");
+    EXPECT_LT(
+        rules.find(
+            "Game_Score is AHE and Game_Time is END then Desired_Position is NEU"),
+        rules.find("Puck_Position is DOFF and Possession is OPP and Game_Score is BEH "
+                   "and Game_Time is 1ST then Desired_Position is DDEF"));
+}
+
+TEST(Rule_Export, exports_an_empty_rule_base_as_an_engine_without_rules) {
+    const Scratch_Folder folder;
+    for (const char* format : {"fll", "fcl", "fis"}) {
+        const Export_Run run =
+            export_in(folder, {"--format", format, "a"}, {{"a", ""}});
+
+        EXPECT_EQ(run.status, 0) << format;
+        EXPECT_EQ(
+            run.errors,
+            "rule_export: no rules read: the engine has none and answers nothing\n");
+        EXPECT_EQ(count_of(run.output, "DOFF"), 2U) << format << " keeps all its terms";
+    }
+}
+
+TEST(Rule_Export, takes_the_format_from_the_option_then_the_extension) {
+    struct Row {
+        std::vector<std::string> arguments;
+        const char* output_file; ///< "" for standard output
+        const char* begins;
+    };
+    const Row rows[] = {
+        {{"a"}, "", "Engine: "},
+        {{"--format", "fis", "a"}, "", "[System]\n"},
+        {{"--format=fcl", "a"}, "", "FUNCTION_BLOCK "},
+        {{"-o", "-", "--format", "fcl", "a"}, "", "FUNCTION_BLOCK "},
+        {{"-o", "e.fis", "a"}, "e.fis", "[System]\n"},
+        {{"-o", "e.FCL", "a"}, "e.FCL", "FUNCTION_BLOCK "},
+        {{"-o", "e.fll", "a"}, "e.fll", "Engine: "},
+        {{"-o", "e.txt", "a"}, "e.txt", "Engine: "},
+        {{"-o", "fis", "a"}, "fis", "Engine: "},
+        {{"-o", "e.fis/", "a"}, "", ""},
+        {{"--format", "fll", "-o", "e.fis", "a"}, "e.fis", "Engine: "},
+        {{"-o", "-a", "--", "-o"}, "-a", "Engine: "},
+    };
+    for (const Row& row : rows) {
+        const Scratch_Folder folder;
+        write_file(folder.path() / "-o", sdef_own);
+        const Export_Run run = export_in(folder, row.arguments, {{"a", sdef_own}});
+        const std::string written =
+            *row.output_file == '\0'
+                ? run.output
+                : read_file(folder.path() / row.output_file).value_or("");
+
+        const std::string arguments = testing::PrintToString(row.arguments);
+        if (*row.begins == '\0') {
+            EXPECT_EQ(run.status, 2) << arguments;
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << arguments;
+        EXPECT_EQ(written.rfind(row.begins, 0), 0U) << arguments;
+    }
+}
+
+/// The numbers after `label` on each line that holds it, up to `end`.
+std::vector<std::vector<double>> numbers_after(const std::string& text,
+                                               const std::string& label, char end) {
+    std::vector<std::vector<double>> lines;
+    for (std::size_t at = text.find(label); at != std::string::npos;
+         at = text.find(label, at + 1)) {
+        std::istringstream numbers(
+            text.substr(at + label.size(), text.find(end, at) - at - label.size()));
+        numbers.imbue(std::locale::classic());
+        std::vector<double> line;
+        for (double number = 0; numbers >> number;) {
+            line.push_back(number);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(Rule_Export, spreads_peaks_evenly_with_feet_on_the_neighbouring_peaks) {
+    const Scratch_Folder folder;
+    const Export_Run run = export_in(
+        folder, {"--format", "fis", "--range", "Puck_Position=-0.1:+0.2", "a"},
+        {{"a", ""}});
+    const std::size_t puck = run.output.find("[Input1]");
+    const std::vector<std::vector<double>> terms = numbers_after(
+        run.output.substr(puck, run.output.find("[Input2]") - puck), "'trimf',[", ']');
+
+    ASSERT_EQ(terms.size(), 7U);
+    EXPECT_EQ(terms.front().at(1), -0.1);
+    EXPECT_EQ(terms.back().at(1), 0.2);
+    for (std::size_t term = 0; term < terms.size(); ++term) {
+        ASSERT_EQ(terms[term].size(), 3U);
+        EXPECT_NEAR(terms[term][1], -0.1 + 0.05 * static_cast<double>(term), 1e-15);
+        EXPECT_NEAR(terms[term][0], terms[term][1] - 0.05, 1e-15);
+        EXPECT_NEAR(terms[term][2], terms[term][1] + 0.05, 1e-15);
+        if (term > 0) {
+            // The same number, so that at a peak only its own term holds.
+            EXPECT_EQ(terms[term][0], terms[term - 1][1]);
+            EXPECT_EQ(terms[term - 1][2], terms[term][1]);
+        }
+    }
+    EXPECT_NE(run.output.find("Range=[-0.1 0.2]"), std::string::npos);
+}
+
+TEST(Number_Text, reads_back_exactly_in_the_c_locale) {
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.0,
+                             0.1,
+                             1.0 / 3,
+                             33.333333333333336,
+                             1e21,
+                             1e-300,
+                             123456789.125,
+                             -2.5e-7,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::denorm_min()};
+    for (const double value : values) {
+        const std::string text = number_text(value);
+
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
+        EXPECT_EQ(text.find_first_of(", "), std::string::npos) << text;
+    }
+    EXPECT_EQ(number_text(0.0), "0");
+    EXPECT_EQ(number_text(-0.0), "0");
+    EXPECT_EQ(number_text(60.0), "60");
+    EXPECT_EQ(number_text(0.1), "0.1");
+}
+
+} // namespace

@@ -20,28 +20,9 @@ void Uses::add(const Rule_Place& place) {
     ++count;
 }
 
-std::size_t situation_index(const Rule& rule) {
-    return std::accumulate(std::begin(premises), std::end(premises), std::size_t{0},
-                           [&](std::size_t index, Variable premise) {
-                               return index * term_count(premise) +
-                                      (rule.code(premise) - first_code(premise));
-                           });
-}
-
-Situation situation_at(std::size_t index) {
-    Situation situation{};
-    for (std::size_t place = situation.size(); place-- > 0;) {
-        const Variable premise = premises[place];
-        situation[place] =
-            static_cast<Term_Code>(first_code(premise) + index % term_count(premise));
-        index /= term_count(premise);
-    }
-    return situation;
-}
-
 void Rule_Base::add(const Rule& rule, const Rule_Place& place) {
     ++rules_read_;
-    Uses& same = conclusions_[situation_index(rule)]
+    Uses& same = conclusions_[situation_index(situation_of(rule))]
                              [desired_index(rule.code(Variable::Desired_Position))];
     repeated_rules_ += same.count > 0 ? 1 : 0;
     same.add(place);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "rules/rule_line.h"
+#include "rules/situation.h"
 
 #include <array>
 #include <cstdint>
@@ -29,13 +30,6 @@ struct Uses {
 
     void add(const Rule_Place& place);
 };
-
-/// A situation's premise codes, in rule order.
-using Situation = std::array<Term_Code, 4>;
-
-/// Situations are numbered in the vocabulary's order, Puck_Position first.
-std::size_t situation_index(const Rule& rule);
-Situation situation_at(std::size_t index);
 
 class Rule_Base {
 public:

@@ -56,7 +56,7 @@ Complaint why_not_a_span(std::string_view low, std::string_view high,
     const std::optional<double> low_number = number_in(low);
     const std::optional<double> high_number = number_in(high);
     if (!low_number || !high_number) {
-        return quoted(low_number ? high : low) + " is not a number";
+        return in_quotes(low_number ? high : low) + " is not a number";
     }
     if (*low_number >= *high_number) {
         return "LOW must be below HIGH";

@@ -3,62 +3,6 @@
 
 #include <cmath>
 
-namespace {
-
-std::size_t term_count(Variable variable) {
-    return last_code(variable) - first_code(variable) + 1U;
-}
-
-constexpr std::size_t premise_count = variable_count - 1;
-
-Variable premise(std::size_t place) {
-    return input_variables()[place];
-}
-
-std::size_t situation_count() {
-    std::size_t count = 1;
-    for (std::size_t place = 0; place < premise_count; ++place) {
-        count *= term_count(premise(place));
-    }
-    return count;
-}
-
-std::size_t situation_index(const Rule& rule) {
-    std::size_t index = 0;
-    for (std::size_t place = 0; place < premise_count; ++place) {
-        const Variable variable = premise(place);
-        index =
-            index * term_count(variable) + (rule.code(variable) - first_code(variable));
-    }
-    return index;
-}
-
-std::array<Term_Code, premise_count> premises_at(std::size_t index) {
-    std::array<Term_Code, premise_count> premises{};
-    for (std::size_t place = premise_count; place-- > 0;) {
-        const Variable variable = premise(place);
-        premises[place] =
-            static_cast<Term_Code>(first_code(variable) + index % term_count(variable));
-        index /= term_count(variable);
-    }
-    return premises;
-}
-
-} // namespace
-
-const std::vector<Variable>& input_variables() {
-    static const std::vector<Variable> inputs = [] {
-        std::vector<Variable> variables;
-        for (std::size_t index = 0; index < variable_count; ++index) {
-            if (static_cast<Variable>(index) != conclusion_variable) {
-                variables.push_back(static_cast<Variable>(index));
-            }
-        }
-        return variables;
-    }();
-    return inputs;
-}
-
 Peak_Span default_span(Variable variable) {
     return {0.0, static_cast<double>(term_count(variable) - 1)};
 }
@@ -88,13 +32,12 @@ std::optional<std::vector<Triangle>> spread_terms(Variable variable,
     return terms;
 }
 
-Distinct_Rules::Distinct_Rules()
-    : seen_(situation_count() * term_count(conclusion_variable)) {}
+Distinct_Rules::Distinct_Rules() : seen_(situation_count * term_count(conclusion)) {}
 
 void Distinct_Rules::add(const Rule& rule) {
     const std::size_t at =
-        situation_index(rule) * term_count(conclusion_variable) +
-        (rule.code(conclusion_variable) - first_code(conclusion_variable));
+        situation_index(situation_of(rule)) * term_count(conclusion) +
+        (rule.code(conclusion) - first_code(conclusion));
     if (!seen_[at]) {
         seen_[at] = true;
         rules_.push_back(rule);
@@ -103,14 +46,14 @@ void Distinct_Rules::add(const Rule& rule) {
 
 std::vector<Conflict> Distinct_Rules::conflicts() const {
     std::vector<Conflict> conflicts;
-    const std::size_t conclusions = term_count(conclusion_variable);
+    const std::size_t conclusions = term_count(conclusion);
     for (std::size_t situation = 0; situation * conclusions < seen_.size();
          ++situation) {
-        Conflict conflict{premises_at(situation), {}};
+        Conflict conflict{situation_at(situation), {}};
         for (std::size_t index = 0; index < conclusions; ++index) {
             if (seen_[situation * conclusions + index]) {
                 conflict.conclusions.push_back(
-                    static_cast<Term_Code>(first_code(conclusion_variable) + index));
+                    static_cast<Term_Code>(first_code(conclusion) + index));
             }
         }
         if (conflict.conclusions.size() > 1) {

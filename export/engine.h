@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rules/rule_line.h"
+#include "rules/situation.h"
 
 #include <array>
 #include <optional>
@@ -20,12 +21,6 @@ struct Triangle {
     double right_foot;
 };
 
-/// The variable the rules conclude; the others are the engine's inputs.
-constexpr Variable conclusion_variable = Variable::Desired_Position;
-
-/// The variables the rules test, in rule order.
-const std::vector<Variable>& input_variables();
-
 /// Peaks at 0, 1, 2, ... in menu order.
 Peak_Span default_span(Variable variable);
 
@@ -37,7 +32,7 @@ std::optional<std::vector<Triangle>> spread_terms(Variable variable,
 
 /// A situation whose rules conclude differently, in menu order.
 struct Conflict {
-    std::array<Term_Code, variable_count - 1> premises;
+    Situation premises;
     std::vector<Term_Code> conclusions;
 };
 

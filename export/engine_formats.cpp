@@ -28,18 +28,17 @@ std::string range_of(const Engine& engine, Variable variable,
 }
 
 std::string rule_sentence(const Rule& rule) {
-    std::string premises;
-    for (const Variable input : input_variables()) {
-        premises.append(premises.empty() ? "" : " and ")
+    std::string sentence;
+    for (const Variable input : premises) {
+        sentence.append(sentence.empty() ? "" : " and ")
             .append(variable_name(input))
             .append(" is ")
             .append(term_name(input, rule.code(input)));
     }
-    return "if " +
-           premises.append(" then ")
-               .append(variable_name(conclusion_variable))
-               .append(" is ")
-               .append(term_name(conclusion_variable, rule.code(conclusion_variable)));
+    return "if " + sentence.append(" then ")
+                       .append(variable_name(conclusion))
+                       .append(" is ")
+                       .append(term_name(conclusion, rule.code(conclusion)));
 }
 
 // FLL: fuzzylite's own language.
@@ -57,7 +56,7 @@ void append_fll_terms(std::string& text, const Engine& engine, Variable variable
 }
 
 void append_fll_variable(std::string& text, const Engine& engine, Variable variable) {
-    const bool output = variable == conclusion_variable;
+    const bool output = variable == conclusion;
     text.append(output ? "OutputVariable: " : "InputVariable: ")
         .append(variable_name(variable))
         .append("\n  enabled: true\n  range: ")
@@ -72,10 +71,10 @@ void append_fll_variable(std::string& text, const Engine& engine, Variable varia
 
 std::string fll_text(const Engine& engine) {
     std::string text = "Engine: " + std::string(engine_name) + "\n";
-    for (const Variable input : input_variables()) {
+    for (const Variable input : premises) {
         append_fll_variable(text, engine, input);
     }
-    append_fll_variable(text, engine, conclusion_variable);
+    append_fll_variable(text, engine, conclusion);
     text.append("RuleBlock: rules\n  enabled: true\n  conjunction: Minimum\n"
                 "  disjunction: Maximum\n  implication: Minimum\n"
                 "  activation: General\n");
@@ -101,26 +100,26 @@ void append_fcl_terms(std::string& text, const Engine& engine, Variable variable
 
 void append_fcl_declarations(std::string& text) {
     text.append("VAR_INPUT\n");
-    for (const Variable input : input_variables()) {
+    for (const Variable input : premises) {
         text.append("    ").append(variable_name(input)).append(" : REAL;\n");
     }
     text.append("END_VAR\n\nVAR_OUTPUT\n    ")
-        .append(variable_name(conclusion_variable))
+        .append(variable_name(conclusion))
         .append(" : REAL;\nEND_VAR\n\n");
 }
 
 std::string fcl_text(const Engine& engine) {
     std::string text = "FUNCTION_BLOCK " + std::string(engine_name) + "\n\n";
     append_fcl_declarations(text);
-    for (const Variable input : input_variables()) {
+    for (const Variable input : premises) {
         text.append("FUZZIFY ").append(variable_name(input)).append("\n");
         append_fcl_terms(text, engine, input);
         text.append("END_FUZZIFY\n\n");
     }
-    text.append("DEFUZZIFY ").append(variable_name(conclusion_variable)).append("\n");
-    append_fcl_terms(text, engine, conclusion_variable);
+    text.append("DEFUZZIFY ").append(variable_name(conclusion)).append("\n");
+    append_fcl_terms(text, engine, conclusion);
     text.append("    ACCU : MAX;\n    METHOD : COG;\n    RANGE := (")
-        .append(range_of(engine, conclusion_variable, " .. "))
+        .append(range_of(engine, conclusion, " .. "))
         .append(");\nEND_DEFUZZIFY\n\nRULEBLOCK rules\n    AND : MIN;\n"
                 "    ACT : MIN;\n");
     for (std::size_t index = 0; index < engine.rules.size(); ++index) {
@@ -155,14 +154,14 @@ std::string fis_rule(const Rule& rule) {
         return std::to_string(rule.code(variable) - first_code(variable) + 1);
     };
     std::string line;
-    for (const Variable input : input_variables()) {
+    for (const Variable input : premises) {
         line.append(line.empty() ? "" : " ").append(place(input));
     }
-    return line.append(", " + place(conclusion_variable) + " (1) : 1\n");
+    return line.append(", " + place(conclusion) + " (1) : 1\n");
 }
 
 std::string fis_text(const Engine& engine) {
-    const std::vector<Variable>& inputs = input_variables();
+    const auto& inputs = premises;
     std::string text =
         "[System]\nName='" + std::string(engine_name) +
         "'\nType='mamdani'\nVersion=2.0\nNumInputs=" + std::to_string(inputs.size()) +
@@ -173,7 +172,7 @@ std::string fis_text(const Engine& engine) {
         append_fis_variable(text, engine, inputs[index],
                             "Input" + std::to_string(index + 1));
     }
-    append_fis_variable(text, engine, conclusion_variable, "Output1");
+    append_fis_variable(text, engine, conclusion, "Output1");
     text.append("\n[Rules]\n");
     for (const Rule& rule : engine.rules) {
         text.append(fis_rule(rule));

@@ -8,7 +8,7 @@
 void tell(std::ostream& err, const Message& message) {
     std::string line = "rule_export: " + message.what;
     if (message.name) {
-        line += " " + quoted(*message.name);
+        line += " " + in_quotes(*message.name);
     }
     if (!message.reason.empty()) {
         line += ": " + message.reason;

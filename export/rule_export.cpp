@@ -137,7 +137,7 @@ std::string listed(const std::vector<Term_Code>& conclusions) {
         list.append(index == 0                       ? ""
                     : index + 1 < conclusions.size() ? ", "
                                                      : " and ")
-            .append(term_name(conclusion_variable, conclusions[index]));
+            .append(term_name(conclusion, conclusions[index]));
     }
     return list;
 }
@@ -148,8 +148,7 @@ void warn_of_doubts(const Distinct_Rules& rules, std::ostream& err) {
         std::string situation;
         for (std::size_t place = 0; place < conflict.premises.size(); ++place) {
             situation.append(place == 0 ? "" : " ")
-                .append(
-                    term_name(input_variables()[place], conflict.premises.at(place)));
+                .append(term_name(premises[place], conflict.premises.at(place)));
         }
         tell(err, {"conflict in", situation,
                    "rules give " + listed(conflict.conclusions) +

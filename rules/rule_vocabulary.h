@@ -92,6 +92,9 @@ inline constexpr std::array<Variable, 4> premises = {
     Variable::Puck_Position, Variable::Possession, Variable::Game_Score,
     Variable::Game_Time};
 
+/// What a rule concludes, from its premises.
+constexpr Variable conclusion = Variable::Desired_Position;
+
 /// A batch has a rule for every Game_Score by every Game_Time.
 constexpr std::size_t rules_per_batch =
     term_count(Variable::Game_Score) * term_count(Variable::Game_Time);

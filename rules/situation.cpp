@@ -1,0 +1,30 @@
+// Numbering situations as mixed-radix numbers whose digits are premise codes.
+#include "rules/situation.h"
+
+Situation situation_of(const Rule& rule) {
+    Situation situation{};
+    for (std::size_t place = 0; place < premises.size(); ++place) {
+        situation[place] = rule.code(premises[place]);
+    }
+    return situation;
+}
+
+std::size_t situation_index(const Situation& situation) {
+    std::size_t index = 0;
+    for (std::size_t place = 0; place < premises.size(); ++place) {
+        const Variable premise = premises[place];
+        index = index * term_count(premise) + (situation[place] - first_code(premise));
+    }
+    return index;
+}
+
+Situation situation_at(std::size_t index) {
+    Situation situation{};
+    for (std::size_t place = situation.size(); place-- > 0;) {
+        const Variable premise = premises[place];
+        situation[place] =
+            static_cast<Term_Code>(first_code(premise) + index % term_count(premise));
+        index /= term_count(premise);
+    }
+    return situation;
+}

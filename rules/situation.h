@@ -1,0 +1,19 @@
+// A game situation: one combination of the premises' terms, and its place in
+// the vocabulary's order of situations, Puck_Position varying slowest.
+#pragma once
+
+#include "rules/rule_line.h"
+#include "rules/rule_vocabulary.h"
+
+#include <array>
+#include <cstddef>
+
+/// A situation's premise codes, in rule order.
+using Situation = std::array<Term_Code, premises.size()>;
+
+/// The situation a rule speaks to.
+Situation situation_of(const Rule& rule);
+
+/// From 0 to situation_count - 1.
+std::size_t situation_index(const Situation& situation);
+Situation situation_at(std::size_t index);

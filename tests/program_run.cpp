@@ -4,6 +4,7 @@
 
 #include "scratch_folder.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -54,11 +55,9 @@ Program_Run::Program_Run(const Run_Setup& setup) {
     write_file(files_ / "input", setup.input);
     std::vector<std::string> words = {setup.program};
     words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv(words.size() + 1, nullptr); // ends in the null exec wants
+    std::transform(words.begin(), words.end(), argv.begin(),
+                   [](std::string& word) { return word.data(); });
     const int in =
         setup.input_descriptor >= 0
             ? setup.input_descriptor

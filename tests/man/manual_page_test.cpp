@@ -1,7 +1,8 @@
 // The manual pages as man shows them: no warning from groff at common
-// terminal widths, the sections every page has, and a NAME line that makes
-// a whatis entry.
+// terminal widths, the sections every page has, a NAME line that makes a
+// whatis entry, and the suite's version in the title line.
 #include "program_run.h"
+#include "scratch_folder.h"
 #include "suite_programs.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,23 @@ TEST(Manual_Page, names_its_program_for_whatis) {
         EXPECT_EQ(entry.status, 0) << entry.errors;
         EXPECT_NE(entry.output.find(": \"" + program + " - "), std::string::npos)
             << entry.output;
+    }
+}
+
+// A new version of the suite must not leave a page behind.
+TEST(Manual_Page, gives_the_suite_version) {
+    for (const std::string& program : suite_programs()) {
+        SCOPED_TRACE(program);
+        const std::optional<std::string> page = read_file(manual_page(program));
+        ASSERT_TRUE(page.has_value());
+        const std::size_t title = page->find("\n.TH ");
+        ASSERT_NE(title, std::string::npos);
+        const std::string title_line =
+            page->substr(title + 1, page->find('\n', title + 1) - title - 1);
+
+        EXPECT_NE(title_line.find("\"rule_writer " SUITE_VERSION "\""),
+                  std::string::npos)
+            << title_line;
     }
 }
 

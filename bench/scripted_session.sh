@@ -7,6 +7,10 @@
 # Usage: bench/scripted_session.sh [BUILD_FOLDER] [PASSES...]
 #        (defaults: build, 10000 100000 1000000)
 set -euo pipefail
+for tool in /usr/bin/time strace valgrind; do
+    command -v "$tool" > /dev/null ||
+        { echo "$0: needs $tool (apt-get install time strace valgrind)" >&2; exit 1; }
+done
 build=$(cd "${1:-build}" && pwd)
 shift || true
 sizes=("$@")

@@ -153,7 +153,7 @@ Usage_Error Argument_Reading::read_all(Export_Command& command) {
         }
     }
     if (command.files.empty() && !command.help && !command.version) {
-        return Message{"no rule file named", std::nullopt, ""};
+        return Message{"cannot export", std::nullopt, "no rule file named"};
     }
     return std::nullopt;
 }
@@ -172,7 +172,8 @@ Usage_Error Argument_Reading::read_option(Export_Command& command,
             return read_value(command, option, argument);
         }
     }
-    return Message{"unknown option", argument, ""};
+    return Message{"unknown option", argument,
+                   "rule_export knows --format, --range, -o, --help and --version"};
 }
 
 Usage_Error Argument_Reading::read_value(Export_Command& command,

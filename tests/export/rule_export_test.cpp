@@ -64,11 +64,15 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
         std::string message;
     };
     const Row rows[] = {
-        {{"--all", "a"}, "unknown option '--all'"},
-        {{"-O", "x", "a"}, "unknown option '-O'"},
+        {{"--all", "a"},
+         "unknown option '--all': rule_export knows --format, --range, -o, --help "
+         "and --version"},
+        {{"-O", "x", "a"},
+         "unknown option '-O': rule_export knows --format, --range, -o, --help and "
+         "--version"},
         {{"--format"}, "no value for option '--format'"},
         {{"a", "-o"}, "no value for option '-o'"},
-        {{}, "no rule file named"},
+        {{}, "cannot export: no rule file named"},
         {{"--format", "xml", "a"},
          "bad --format 'xml': the formats are fll, fcl and fis"},
         {{"--format=FIS", "a"}, "bad --format 'FIS': the formats are fll, fcl and fis"},

@@ -23,42 +23,94 @@ std::string summary(int rules, int files, int covered, int conflicts, int repeat
            "\nMalformed lines:                   " + std::to_string(malformed) + "\n";
 }
 
-std::string row_label(const std::string& puck, const std::string& possession) {
-    return (puck + "      ").substr(0, 6) + possession;
-}
+// The grids are spelled out, not rebuilt with the report's own layout, so
+// that a fault in the layout cannot hide in the expected text as well.
+const std::string empty_grid = R"(
+Coverage: a row per Puck_Position and Possession, a column per Game_Score
+and Game_Time. A cell is the Desired_Position the rules give, "." where
+no rule does, "!" where rules disagree.
 
-// The grid with every row empty but those given whole.
-std::string grid(const std::map<std::string, std::string>& rows = {}) {
-    std::string text =
-        "\nCoverage: a row per Puck_Position and Possession, a column per Game_Score\n"
-        "and Game_Time. A cell is the Desired_Position the rules give, \".\" where\n"
-        "no rule does, \"!\" where rules disagree.\n\n"
-        "Game_Score:  BEH                  TIE                  AHE\n"
-        "Game_Time:   1ST  2ND  3RD  END   1ST  2ND  3RD  END   1ST  2ND  3RD  END\n";
-    const char* const pucks[] = {"DDEF", "SDEF", "DNEU", "NEU", "ONEU", "SOFF", "DOFF"};
-    const char* const possessions[] = {"OWN", "NEU", "OPP"};
-    for (const std::string puck : pucks) {
-        text += puck == "DDEF" ? "" : "\n";
-        for (const std::string possession : possessions) {
-            const std::string label = row_label(puck, possession);
-            const auto row = rows.find(label);
-            text += row != rows.end() ? row->second
-                                      : (label + "         ").substr(0, 13) +
-                                            ".    .    .    .     .    .    .    .     "
-                                            ".    .    .    .";
-            text += "\n";
-        }
+Game_Score:  BEH                  TIE                  AHE
+Game_Time:   1ST  2ND  3RD  END   1ST  2ND  3RD  END   1ST  2ND  3RD  END
+DDEF  OWN    .    .    .    .     .    .    .    .     .    .    .    .
+DDEF  NEU    .    .    .    .     .    .    .    .     .    .    .    .
+DDEF  OPP    .    .    .    .     .    .    .    .     .    .    .    .
+
+SDEF  OWN    .    .    .    .     .    .    .    .     .    .    .    .
+SDEF  NEU    .    .    .    .     .    .    .    .     .    .    .    .
+SDEF  OPP    .    .    .    .     .    .    .    .     .    .    .    .
+
+DNEU  OWN    .    .    .    .     .    .    .    .     .    .    .    .
+DNEU  NEU    .    .    .    .     .    .    .    .     .    .    .    .
+DNEU  OPP    .    .    .    .     .    .    .    .     .    .    .    .
+
+NEU   OWN    .    .    .    .     .    .    .    .     .    .    .    .
+NEU   NEU    .    .    .    .     .    .    .    .     .    .    .    .
+NEU   OPP    .    .    .    .     .    .    .    .     .    .    .    .
+
+ONEU  OWN    .    .    .    .     .    .    .    .     .    .    .    .
+ONEU  NEU    .    .    .    .     .    .    .    .     .    .    .    .
+ONEU  OPP    .    .    .    .     .    .    .    .     .    .    .    .
+
+SOFF  OWN    .    .    .    .     .    .    .    .     .    .    .    .
+SOFF  NEU    .    .    .    .     .    .    .    .     .    .    .    .
+SOFF  OPP    .    .    .    .     .    .    .    .     .    .    .    .
+
+DOFF  OWN    .    .    .    .     .    .    .    .     .    .    .    .
+DOFF  NEU    .    .    .    .     .    .    .    .     .    .    .    .
+DOFF  OPP    .    .    .    .     .    .    .    .     .    .    .    .
+)";
+
+const std::string whole_grid = R"(
+Coverage: a row per Puck_Position and Possession, a column per Game_Score
+and Game_Time. A cell is the Desired_Position the rules give, "." where
+no rule does, "!" where rules disagree.
+
+Game_Score:  BEH                  TIE                  AHE
+Game_Time:   1ST  2ND  3RD  END   1ST  2ND  3RD  END   1ST  2ND  3RD  END
+DDEF  OWN    DDEF DDEF DDEF DDEF  DDEF DDEF DDEF DDEF  DDEF DDEF DDEF DDEF
+DDEF  NEU    DDEF DDEF DDEF DDEF  DDEF DDEF DDEF DDEF  DDEF DDEF DDEF DDEF
+DDEF  OPP    DDEF DDEF DDEF DDEF  DDEF DDEF DDEF DDEF  DDEF DDEF DDEF DDEF
+
+SDEF  OWN    SDEF SDEF SDEF SDEF  SDEF SDEF SDEF SDEF  SDEF SDEF SDEF SDEF
+SDEF  NEU    SDEF SDEF SDEF SDEF  SDEF SDEF SDEF SDEF  SDEF SDEF SDEF SDEF
+SDEF  OPP    SDEF SDEF SDEF SDEF  SDEF SDEF SDEF SDEF  SDEF SDEF SDEF SDEF
+
+DNEU  OWN    DNEU DNEU DNEU DNEU  DNEU DNEU DNEU DNEU  DNEU DNEU DNEU DNEU
+DNEU  NEU    DNEU DNEU DNEU DNEU  DNEU DNEU DNEU DNEU  DNEU DNEU DNEU DNEU
+DNEU  OPP    DNEU DNEU DNEU DNEU  DNEU DNEU DNEU DNEU  DNEU DNEU DNEU DNEU
+
+NEU   OWN    NEU  NEU  NEU  NEU   NEU  NEU  NEU  NEU   NEU  NEU  NEU  NEU
+NEU   NEU    NEU  NEU  NEU  NEU   NEU  NEU  NEU  NEU   NEU  NEU  NEU  NEU
+NEU   OPP    NEU  NEU  NEU  NEU   NEU  NEU  NEU  NEU   NEU  NEU  NEU  NEU
+
+ONEU  OWN    ONEU ONEU ONEU ONEU  ONEU ONEU ONEU ONEU  ONEU ONEU ONEU ONEU
+ONEU  NEU    ONEU ONEU ONEU ONEU  ONEU ONEU ONEU ONEU  ONEU ONEU ONEU ONEU
+ONEU  OPP    ONEU ONEU ONEU ONEU  ONEU ONEU ONEU ONEU  ONEU ONEU ONEU ONEU
+
+SOFF  OWN    SOFF SOFF SOFF SOFF  SOFF SOFF SOFF SOFF  SOFF SOFF SOFF SOFF
+SOFF  NEU    SOFF SOFF SOFF SOFF  SOFF SOFF SOFF SOFF  SOFF SOFF SOFF SOFF
+SOFF  OPP    SOFF SOFF SOFF SOFF  SOFF SOFF SOFF SOFF  SOFF SOFF SOFF SOFF
+
+DOFF  OWN    DOFF DOFF DOFF DOFF  DOFF DOFF DOFF DOFF  DOFF DOFF DOFF DOFF
+DOFF  NEU    DOFF DOFF DOFF DOFF  DOFF DOFF DOFF DOFF  DOFF DOFF DOFF DOFF
+DOFF  OPP    DOFF DOFF DOFF DOFF  DOFF DOFF DOFF DOFF  DOFF DOFF DOFF DOFF
+)";
+
+// The empty grid with the given rows, each replacing the row of its label.
+std::string grid(const std::vector<std::string>& rows = {}) {
+    std::string text = empty_grid;
+    for (const std::string& row : rows) {
+        // The label is the Puck_Position and Possession, up to the first cell.
+        const std::string label = row.substr(0, row.find("   ", row.find(' ') + 2));
+        const std::size_t start = text.find("\n" + label + " ") + 1;
+        text.replace(start, text.find('\n', start) - start, row);
     }
     return text;
 }
 
-std::string full_row(const std::string& label, const std::string& cell) {
-    std::string row = (label + "       ").substr(0, 13);
-    for (int column = 0; column < 12; ++column) {
-        row += (cell + "    ").substr(0, 5) + (column % 4 == 3 ? " " : "");
-    }
-    return row.erase(row.find_last_not_of(' ') + 1);
-}
+const std::string sdef_own_neu =
+    "SDEF  OWN    NEU  NEU  NEU  NEU   NEU  NEU  NEU  NEU   NEU  NEU  NEU  NEU";
 
 const std::string sdef_own = expected_batch(0, "SDEF", "OWN", "NEU");
 
@@ -170,32 +222,22 @@ const Check checks[] = {
     {"one_batch",
      {"a"},
      {{"a", sdef_own}},
-     summary(12, 1, 12, 0, 0, 0, 0) +
-         grid({{"SDEF  OWN", full_row("SDEF  OWN", "NEU")}}),
+     summary(12, 1, 12, 0, 0, 0, 0) + grid({sdef_own_neu}),
      "",
      0},
     {"whole_rule_base",
      {"a"},
      {{"a", whole_rule_base()}},
-     summary(252, 1, 252, 0, 0, 0, 0) +
-         [] {
-             std::map<std::string, std::string> rows;
-             for (const std::string puck :
-                  {"DDEF", "SDEF", "DNEU", "NEU", "ONEU", "SOFF", "DOFF"}) {
-                 for (const std::string possession : {"OWN", "NEU", "OPP"}) {
-                     const std::string label = row_label(puck, possession);
-                     rows[label] = full_row(label, puck);
-                 }
-             }
-             return grid(rows);
-         }(),
+     summary(252, 1, 252, 0, 0, 0, 0) + whole_grid,
      "",
      0},
     {"contradicting_batches",
      {"a", "b"},
      {{"a", sdef_own}, {"b", expected_batch(0, "SDEF", "OWN", "DOFF")}},
      summary(24, 2, 12, 12, 0, 12, 0) +
-         grid({{"SDEF  OWN", full_row("SDEF  OWN", "!")}}) + conflict_listing() +
+         grid({"SDEF  OWN    !    !    !    !     !    !    !    !     !    !    !    "
+               "!"}) +
+         conflict_listing() +
          reused_numbers(
              [](const std::string& line, const std::string&, const std::string&) {
                  return "2 times: a:" + line + " b:" + line;
@@ -205,15 +247,13 @@ const Check checks[] = {
     {"repeated_batch",
      {"a"},
      {{"a", sdef_own + expected_batch(12, "SDEF", "OWN", "NEU")}},
-     summary(24, 1, 12, 0, 12, 0, 0) +
-         grid({{"SDEF  OWN", full_row("SDEF  OWN", "NEU")}}),
+     summary(24, 1, 12, 0, 12, 0, 0) + grid({sdef_own_neu}),
      "",
      0},
     {"number_reused_more_than_is_listed",
      {"a", "-"},
      {{"a", sdef_own + sdef_own + sdef_own}},
-     summary(72, 2, 12, 0, 60, 12, 0) +
-         grid({{"SDEF  OWN", full_row("SDEF  OWN", "NEU")}}) +
+     summary(72, 2, 12, 0, 60, 12, 0) + grid({sdef_own_neu}) +
          reused_numbers([](const std::string& line, const std::string& second,
                            const std::string& third) {
              return "6 times: a:" + line + " a:" + second + " a:" + third +
@@ -226,19 +266,16 @@ const Check checks[] = {
      {"a"},
      {{"a", first_line(5) + first_line(3) + first_line(4) + first_line(3)}},
      summary(4, 1, 1, 0, 3, 1, 0) +
-         grid({{"SDEF  OWN",
-                "SDEF  OWN    NEU  .    .    .     .    .    .    .     .    "
-                ".    .    ."}}) +
+         grid({"SDEF  OWN    NEU  .    .    .     .    .    .    .     .    .    .    "
+               "."}) +
          "\nRule numbers used more than once:\nRULE 3, 2 times: a:2 a:4\n",
      "",
      0},
     {"malformed_lines",
      {"a"},
      {{"a", malformed_file}},
-     summary(1, 1, 1, 0, 0, 0, 6) +
-         grid({{"SDEF  OWN",
-                "SDEF  OWN    NEU  .    .    .     .    .    .    .     .    "
-                ".    .    ."}}),
+     summary(1, 1, 1, 0, 0, 0, 6) + grid({"SDEF  OWN    NEU  .    .    .     .    .    "
+                                          ".    .     .    .    .    ."}),
      "a:2: trailing blanks after the rule at column 138\n"
      "a:3: expected \");\" at column 136\n"
      "a:4: empty line\n"
@@ -249,15 +286,13 @@ const Check checks[] = {
     {"windows_line_ends_and_no_final_line_end",
      {"a"},
      {{"a", with_crlf(sdef_own).substr(0, with_crlf(sdef_own).size() - 2)}},
-     summary(12, 1, 12, 0, 0, 0, 0) +
-         grid({{"SDEF  OWN", full_row("SDEF  OWN", "NEU")}}),
+     summary(12, 1, 12, 0, 0, 0, 0) + grid({sdef_own_neu}),
      "",
      0},
     {"lines_across_reads",
      {"a"},
      {{"a", file_across_reads()}},
-     summary(2004, 1, 12, 0, 1992, 0, 1) +
-         grid({{"SDEF  OWN", full_row("SDEF  OWN", "NEU")}}),
+     summary(2004, 1, 12, 0, 1992, 0, 1) + grid({sdef_own_neu}),
      "a:1002: expected \"RULE \" at column 1\n",
      1},
     {"missing_situations_of_a_whole_base",

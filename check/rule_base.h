@@ -52,19 +52,28 @@ public:
     }
 
 private:
-    /// Numbers from a key on, first used on consecutive lines of one file.
+    /// A run of rule numbers: the key of first_uses_ and the `length - 1`
+    /// numbers after it, first used in that order on consecutive lines of one
+    /// file from `first_line` on. A batch is one run, and so are passes that
+    /// number on into the same file.
     struct Number_Run {
         std::uint64_t length;
         std::size_t file;
         std::uint64_t first_line;
     };
 
+    /// Counts a use of the place's number: the first use of a number extends
+    /// the run it follows, when it stands on the line after that run's last,
+    /// or opens a run of its own; a later use is a reuse, and the number's
+    /// first place, found from its run, is listed before it.
     void add_number(const Rule_Place& place);
 
-    std::array<std::array<Uses, term_count(Variable::Desired_Position)>,
-               situation_count>
+    /// By situation, then by Desired_Position.
+    std::array<std::array<Uses, term_count(conclusion)>, situation_count>
         conclusions_{};
+    /// Every number used so far lies in exactly one run; keyed by its first.
     std::map<std::int32_t, Number_Run> first_uses_;
+    /// Only numbers used more than once; they stay in their runs as well.
     std::map<std::int32_t, Uses> reused_numbers_;
     std::uint64_t rules_read_ = 0;
     std::uint64_t malformed_lines_ = 0;

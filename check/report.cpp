@@ -8,9 +8,23 @@
 
 namespace {
 
-constexpr int label_width = 13;
-constexpr int cell_width = 5;
 constexpr std::size_t time_count = term_count(Variable::Game_Time);
+
+constexpr std::size_t longest_term(Variable variable) {
+    std::size_t longest = 0;
+    for (Term_Code index = 0; index < term_table(variable).term_count; ++index) {
+        longest = std::max(longest, term_table(variable).terms[index].size());
+    }
+    return longest;
+}
+
+// Each column is a blank wider than the longest text it shows.
+constexpr std::size_t cell_width = longest_term(conclusion) + 1;
+constexpr std::size_t puck_width = longest_term(Variable::Puck_Position) + 2;
+constexpr std::size_t label_width =
+    std::max(std::string_view("Game_Score:").size(),
+             puck_width + longest_term(Variable::Possession)) +
+    2;
 
 std::string pad(std::string_view text, std::size_t width) {
     std::string padded(text);
@@ -90,8 +104,9 @@ void print_grid(std::ostream& out, const Rule_Base& rule_base) {
             out << '\n'; // a blank line between Puck_Position groups
         }
         std::string row =
-            pad(term_name(Variable::Puck_Position, situation[0]), 6) +
-            pad(term_name(Variable::Possession, situation[1]), label_width - 6);
+            pad(term_name(Variable::Puck_Position, situation[0]), puck_width) +
+            pad(term_name(Variable::Possession, situation[1]),
+                label_width - puck_width);
         for (std::size_t column = 0; column < cells_in_row; ++column) {
             row += pad(cell(rule_base, first + column), cell_width);
             row += column % time_count == time_count - 1 ? " " : "";

@@ -20,6 +20,17 @@ constexpr std::string_view leads[variable_count] = {": IF (", ") AND (", ") AND 
 constexpr std::string_view is_keyword = " IS ";
 constexpr std::string_view rule_end = ");";
 
+/// The code of `term` in `variable`'s table, if the variable has that term.
+std::optional<Term_Code> find_term(Variable variable, std::string_view term) {
+    const Term_Table& table = term_table(variable);
+    for (Term_Code index = 0; index < table.term_count; ++index) {
+        if (table.terms[index] == term) {
+            return static_cast<Term_Code>(table.first_code + index);
+        }
+    }
+    return std::nullopt;
+}
+
 Variable variable_at(std::size_t place) {
     return static_cast<Variable>(place);
 }

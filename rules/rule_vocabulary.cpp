@@ -11,13 +11,3 @@ std::string_view term_name(Variable variable, Term_Code code) {
     }
     return table.terms[code - table.first_code];
 }
-
-std::optional<Term_Code> find_term(Variable variable, std::string_view term) {
-    const Term_Table& table = term_table(variable);
-    for (Term_Code index = 0; index < table.term_count; ++index) {
-        if (table.terms[index] == term) {
-            return static_cast<Term_Code>(table.first_code + index);
-        }
-    }
-    return std::nullopt;
-}

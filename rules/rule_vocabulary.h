@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 using Term_Code = std::uint16_t;
@@ -82,9 +81,6 @@ constexpr std::size_t term_count(Variable variable) {
 /// The term text of `code`; throws std::out_of_range for a code outside the
 /// variable's range, which is always a programming error.
 std::string_view term_name(Variable variable, Term_Code code);
-
-/// The code of `term` in `variable`'s table, if the variable has that term.
-std::optional<Term_Code> find_term(Variable variable, std::string_view term);
 
 /// The premises of a rule, in the order they stand in it; the conclusion,
 /// Desired_Position, follows them.

@@ -8,9 +8,35 @@ struct Escaped {
     bool cut;
 };
 
+// Characters that reorder the text around them, so that a message could be
+// made to read other than it is: the bidirectional marks, embeddings,
+// overrides and isolates.
+bool reorders_text(char32_t character) {
+    return character == 0x061C || character == 0x200E || character == 0x200F ||
+           (character >= 0x202A && character <= 0x202E) ||
+           (character >= 0x2066 && character <= 0x2069);
+}
+
+// The character of a well-formed sequence of two or three bytes, where the
+// ones above live; longer ones stand for none of them.
+char32_t decode(std::string_view sequence) {
+    const auto byte = [&](std::size_t at) {
+        return static_cast<char32_t>(static_cast<unsigned char>(sequence[at]));
+    };
+    if (sequence.size() == 2) {
+        return ((byte(0) & 0x1FU) << 6U) | (byte(1) & 0x3FU);
+    }
+    if (sequence.size() == 3) {
+        return ((byte(0) & 0x0FU) << 12U) | ((byte(1) & 0x3FU) << 6U) |
+               (byte(2) & 0x3FU);
+    }
+    return 0;
+}
+
 // The length of the well-formed UTF-8 sequence at the start of `text` that
 // stands for a printable character, or 0: C1 controls (U+0080 to U+009F)
-// steer some terminals as ESC does, so they count as not printable.
+// steer some terminals as ESC does, and bidirectional controls reorder the
+// message, so they count as not printable.
 std::size_t printable_sequence(std::string_view text) {
     const auto byte = [&](std::size_t at) {
         return at < text.size() ? static_cast<unsigned char>(text[at]) : 0U;
@@ -41,7 +67,7 @@ std::size_t printable_sequence(std::string_view text) {
             return 0;
         }
     }
-    return length;
+    return reorders_text(decode(text.substr(0, length))) ? 0 : length;
 }
 
 void append_escape(std::string& out, unsigned char byte) {

@@ -5,6 +5,7 @@
 #include "console/version.h"
 #include "dialogue/dialogue.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string_view>
 
@@ -45,25 +46,31 @@ int print(std::ostream& out, std::ostream& err, std::string_view text) {
 
 int run_rule_writer(const std::vector<std::string>& arguments, std::istream& in,
                     std::ostream& out, std::ostream& err) {
-    if (arguments.empty()) {
-        return run_dialogue(in, out, err);
+    const auto unknown =
+        std::find_if(arguments.begin(), arguments.end(), [](auto& word) {
+            return word.rfind('-', 0) == 0 && word != "--help" && word != "--version";
+        });
+    if (unknown != arguments.end()) {
+        tell_failure(out, err, "unknown option", *unknown,
+                     "rule_writer knows --help and --version");
+        err << usage;
+        return 2;
     }
-    if (arguments.size() == 1 && arguments[0] == "--help") {
+    // As with the other programs, --help and --version leave the rest unread.
+    const auto asks = [&](std::string_view option) {
+        return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
+    };
+    if (asks("--help")) {
         return print(out, err, std::string(usage).append(help));
     }
-    if (arguments.size() == 1 && arguments[0] == "--version") {
+    if (asks("--version")) {
         return print(out, err, "rule_writer " + std::string(suite_version()) + "\n");
     }
-    const std::string& wrong = arguments[0] == "--help" || arguments[0] == "--version"
-                                   ? arguments[1]
-                                   : arguments[0];
-    if (wrong.rfind('-', 0) == 0) {
-        tell_failure(out, err, "unknown option", wrong,
-                     "rule_writer knows --help and --version");
-    } else {
-        tell_failure(out, err, "unexpected argument", wrong,
+    if (!arguments.empty()) {
+        tell_failure(out, err, "unexpected argument", arguments.front(),
                      "rule_writer asks for its file names");
+        err << usage;
+        return 2;
     }
-    err << usage;
-    return 2;
+    return run_dialogue(in, out, err);
 }

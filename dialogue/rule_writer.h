@@ -6,7 +6,8 @@
 #include <vector>
 
 /// Runs rule_writer on its command-line arguments: without any, the dialogue
-/// (see run_dialogue); --help or --version print and return 0; anything else
-/// is told with the usage and returns 2, touching no file.
+/// (see run_dialogue); --help or --version print and return 0; an unknown
+/// option or any other word is told with the usage and returns 2, touching
+/// no file.
 int run_rule_writer(const std::vector<std::string>& arguments, std::istream& in,
                     std::ostream& out, std::ostream& err);

@@ -56,10 +56,11 @@ std::error_code write_directly(const std::string& path, std::string_view text) {
     return error;
 }
 
-/// The permissions a new file gets, or those of the file it replaces.
+/// The permissions a new file gets, or those of the file it replaces; never
+/// set-user-ID, set-group-ID or sticky, which no engine needs.
 mode_t mode_for(const struct stat* replaced) {
     if (replaced != nullptr) {
-        return replaced->st_mode & 07777U;
+        return replaced->st_mode & 0777U;
     }
     const mode_t mask = umask(0);
     (void)umask(mask);
@@ -166,6 +167,11 @@ std::error_code replace_file(const std::string& path, std::string_view text) {
     }
     if (!S_ISREG(existing.st_mode)) {
         return write_directly(path, text);
+    }
+    // The rename needs only the folder's permission; a file the user may not
+    // write is refused as writing it in place would be.
+    if (access(path.c_str(), W_OK) != 0) {
+        return last_error();
     }
     std::error_code error;
     const fs::path target = fs::canonical(path, error);

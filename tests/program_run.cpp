@@ -37,10 +37,10 @@ int open_or_closed(const std::string& path, int flags) {
         }
     }
     if (setup.file_size_limit > 0) {
-        // A write past the limit then fails with EFBIG instead of a signal.
+        // SIGXFSZ keeps its default: whether a write past the limit ends the
+        // program or fails with EFBIG is the program's own choice.
         const rlimit limit{setup.file_size_limit, setup.file_size_limit};
-        ready = ready && signal(SIGXFSZ, SIG_IGN) != SIG_ERR &&
-                setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        ready = ready && setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
     if (ready && chdir(setup.folder.c_str()) == 0) {
         execv(argv[0], argv.data());
@@ -58,6 +58,9 @@ int standard_input(const Run_Setup& setup, const fs::path& input_file) {
 }
 
 int standard_output(const Run_Setup& setup, const fs::path& output_file) {
+    if (setup.output_descriptor >= 0) {
+        return setup.output_descriptor;
+    }
     const int out = open_or_closed(setup.output_to.value_or(output_file),
                                    O_WRONLY | O_CREAT | O_TRUNC);
     return out < 0 && setup.output_to && setup.output_to->empty() ? -2 : out;
@@ -97,7 +100,8 @@ Program_Run::Program_Run(const Run_Setup& setup) {
     if (pid_ == 0) {
         exec_program(setup, argv, {in, out, err});
     }
-    close_all({in == setup.input_descriptor ? -1 : in, out, err});
+    close_all({in == setup.input_descriptor ? -1 : in,
+               out == setup.output_descriptor ? -1 : out, err});
     if (pid_ < 0) {
         throw std::runtime_error("cannot start " + setup.program);
     }

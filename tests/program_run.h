@@ -30,8 +30,9 @@ struct Run_Setup {
     std::optional<std::string> output_to = std::nullopt;
     /// Instead of the above: a descriptor of the test's own as standard input.
     int input_descriptor = -1;
-    /// The most bytes it may write to a file, as a full disk would stop it;
-    /// none when 0.
+    /// Instead of output_to: a descriptor of the test's own as standard output.
+    int output_descriptor = -1;
+    /// The most bytes it may write to a file (RLIMIT_FSIZE); none when 0.
     std::size_t file_size_limit = 0;
     Connection connection = Connection::files;
 };

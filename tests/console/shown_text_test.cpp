@@ -34,6 +34,12 @@ const Shown_Case cases[] = {
     {"utf8_kept", "Zoë € 𝄞 \xc2\xa0", "'Zoë € 𝄞 \xc2\xa0'", "Zoë € 𝄞 \xc2\xa0"},
     // U+009B and U+0085 steer some terminals as ESC [ and a line end do.
     {"c1_controls", "\xc2\x9b\xc2\x85", R"('\xc2\x9b\xc2\x85')", R"(\xc2\x9b\xc2\x85)"},
+    // Bidirectional controls would make a message read other than it is.
+    {"bidi_controls",
+     {'a', '\xe2', '\x80', '\xae', 'b', '\xe2', '\x81', '\xa6', 'c', '\xe2', '\x80',
+      '\x8f'},
+     R"('a\xe2\x80\xaeb\xe2\x81\xa6c\xe2\x80\x8f')",
+     R"(a\xe2\x80\xaeb\xe2\x81\xa6c\xe2\x80\x8f)"},
     {"invalid_bytes", "\xff\x80x", R"('\xff\x80x')", R"(\xff\x80x)"},
     {"overlong_sequences", "\xc0\xaf\xe0\x80\xaf", R"('\xc0\xaf\xe0\x80\xaf')",
      R"(\xc0\xaf\xe0\x80\xaf)"},

@@ -282,20 +282,30 @@ TEST(Faults, a_batch_cut_short_is_taken_back_off_the_file) {
 TEST(Faults, standard_output_that_fails_is_told_at_the_end) {
     struct Row {
         const char* label;
-        std::string output_to;
+        std::optional<std::string> output_to; ///< else a pipe nobody reads
         std::string reason;
     };
     const Row rows[] = {
         {"a full disk", "/dev/full", "No space left on device"},
         {"a closed descriptor", "", "Bad file descriptor"},
+        {"a reader gone away", std::nullopt, "Broken pipe"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         const Scratch_Folder folder;
         Run_Setup setup = writer_run(folder.path(), "a\n2 1 4\nn\ny\nb\n7 3 1\nn\nn\n");
         setup.output_to = row.output_to;
+        int ends[2] = {-1, -1};
+        if (!row.output_to) {
+            ASSERT_EQ(pipe(ends), 0);
+            close(ends[0]);
+            setup.output_descriptor = ends[1];
+        }
 
         const Run_Result run = run_program(setup);
+        if (ends[1] >= 0) {
+            close(ends[1]);
+        }
 
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.errors,

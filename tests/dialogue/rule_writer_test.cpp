@@ -31,11 +31,12 @@ TEST(Rule_Writer, takes_only_help_and_version) {
          "rule_writer: unexpected argument 'rules.txt': rule_writer asks for its "
          "file names\n" +
              usage},
-        {{"--help", "rules.txt"},
+        {{"rules.txt", "--version"}, 0, "rule_writer 1.0.0\n", ""},
+        {{"--help", "--verbose"},
          2,
          "",
-         "rule_writer: unexpected argument 'rules.txt': rule_writer asks for its "
-         "file names\n" +
+         "rule_writer: unknown option '--verbose': rule_writer knows --help and "
+         "--version\n" +
              usage},
         {{"-\x1b[2J"},
          2,

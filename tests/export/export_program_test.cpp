@@ -67,9 +67,10 @@ TEST(Export_Program, replaces_an_output_file_whole_keeping_its_permissions) {
     const Scratch_Folder folder;
     write_file(folder.path() / "rules.txt", sdef_own);
     write_file(folder.path() / "engine.fis", std::string(1000000, 'x'));
-    fs::permissions(folder.path() / "engine.fis", fs::perms::owner_read |
-                                                      fs::perms::owner_write |
-                                                      fs::perms::group_read);
+    // Set-user-ID is not carried over to the engine.
+    fs::permissions(folder.path() / "engine.fis",
+                    fs::perms::owner_read | fs::perms::owner_write |
+                        fs::perms::group_read | fs::perms::set_uid);
     fs::create_symlink("engine.fis", folder.path() / "link.fis");
     const Run_Result direct =
         export_in(folder.path(), {"-o", "engine.fis", "rules.txt"});

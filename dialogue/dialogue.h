@@ -9,7 +9,9 @@
 /// Runs the whole dialogue over the given streams and returns the exit
 /// status: 0 when every batch reached its file, input neither ended inside
 /// a pass nor failed, and the dialogue reached `out`; 1 otherwise. Standard
-/// error is written exactly when it returns 1.
+/// error is written exactly when it returns 1. The dialogue does not flush
+/// its prompts itself: `in` must flush `out` before it waits for input, as
+/// an Input_Buffer given `out` does.
 int run_dialogue(std::istream& in, std::ostream& out, std::ostream& err);
 
 /// The one way rule_writer tells its user what failed: a line

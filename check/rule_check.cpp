@@ -96,12 +96,9 @@ void Messages::report(std::string_view subject, std::string_view reason,
     err_.flush();
 }
 
-/// "rule_check: WHAT_FAILED", then the name it failed on, if any, quoted.
 std::string failure(std::string_view what_failed,
                     std::optional<std::string_view> name = std::nullopt) {
-    std::string subject(program);
-    subject.append(": ").append(what_failed);
-    return name ? subject.append(" ").append(in_quotes(*name)) : subject;
+    return failure_subject(program, what_failed, name);
 }
 
 struct Command_Line {

@@ -127,3 +127,10 @@ std::string shown(std::string_view text) {
     Escaped escaped = escape(text, '\0');
     return escaped.cut ? escaped.text.append("...") : escaped.text;
 }
+
+std::string failure_subject(std::string_view program, std::string_view what_failed,
+                            std::optional<std::string_view> name) {
+    std::string subject(program);
+    subject.append(": ").append(what_failed);
+    return name ? subject.append(" ").append(in_quotes(*name)) : subject;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ constexpr std::size_t longest_shown_text = 80;
 /// \\, \' or \xNN); a text longer than longest_shown_text bytes is cut, and
 /// "..." after the closing mark says so.
 std::string in_quotes(std::string_view text, char quote = '\'');
+
+/// The start every program's failure messages share:
+/// "PROGRAM: WHAT_FAILED", then the name it failed on, if any, in quotes.
+std::string failure_subject(std::string_view program, std::string_view what_failed,
+                            std::optional<std::string_view> name = std::nullopt);
 
 /// `text` escaped as in_quotes() escapes it, without marks; a cut text ends in
 /// "...".

@@ -2,6 +2,8 @@
 // for failure.
 #include "console/standard_streams.h"
 
+#include "console/system_io.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <ostream>
@@ -11,25 +13,6 @@
 namespace {
 
 constexpr std::size_t block_size = std::size_t{1} << 16U;
-
-std::error_code last_system_error() {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
-}
-
-// A descriptor set non-blocking by whoever handed it over has no data yet:
-// wait for it rather than take that for a failure.
-bool wait_until_ready(int descriptor, short events) {
-    pollfd ready{descriptor, events, 0};
-    int result = 0;
-    do {
-        result = poll(&ready, 1, -1);
-    } while (result < 0 && errno == EINTR);
-    return result > 0;
-}
-
-bool would_block(int error) {
-    return error == EAGAIN || error == EWOULDBLOCK;
-}
 
 } // namespace
 
@@ -48,19 +31,10 @@ Output_Buffer::Output_Buffer(int descriptor)
 }
 
 bool Output_Buffer::write_out() {
-    const char* at = pbase();
-    const char* const end = pptr();
-    while (at < end && !error_) {
-        const ssize_t written =
-            write(descriptor_, at, static_cast<std::size_t>(end - at));
-        if (written >= 0) {
-            at += written;
-        } else if (errno == EINTR ||
-                   (would_block(errno) && wait_until_ready(descriptor_, POLLOUT))) {
-            continue;
-        } else {
-            error_ = last_system_error();
-        }
+    if (!error_) {
+        error_ = write_all(descriptor_,
+                           {pbase(), static_cast<std::size_t>(pptr() - pbase())})
+                     .error;
     }
     setp(buffer_.data(), buffer_.data() + buffer_.size());
     return !error_;

@@ -231,11 +231,7 @@ int run_dialogue(std::istream& in, std::ostream& out, std::ostream& err) {
 
 void tell_failure(std::ostream& out, std::ostream& err, std::string_view what_failed,
                   std::optional<std::string_view> name, std::string_view reason) {
-    std::string line = "rule_writer: ";
-    line.append(what_failed);
-    if (name) {
-        line.append(" ").append(in_quotes(*name));
-    }
+    std::string line = failure_subject("rule_writer", what_failed, name);
     if (!reason.empty()) {
         line.append(": ").append(reason);
     }

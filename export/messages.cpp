@@ -6,10 +6,7 @@
 #include <ostream>
 
 void tell(std::ostream& err, const Message& message) {
-    std::string line = "rule_export: " + message.what;
-    if (message.name) {
-        line += " " + in_quotes(*message.name);
-    }
+    std::string line = failure_subject("rule_export", message.what, message.name);
     if (!message.reason.empty()) {
         line += ": " + message.reason;
     }

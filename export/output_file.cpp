@@ -3,6 +3,8 @@
 // nothing behind, short of SIGKILL.
 #include "export/output_file.h"
 
+#include "console/system_io.h"
+
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -29,29 +31,14 @@ extern "C" void remove_temporary_and_end(int signal_number) {
     (void)std::raise(signal_number);
 }
 
-std::error_code last_error() {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
-}
-
-std::error_code write_all(int descriptor, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = write(descriptor, text.data(), text.size());
-        if (written < 0 && errno != EINTR) {
-            return last_error();
-        }
-        text.remove_prefix(written > 0 ? static_cast<std::size_t>(written) : 0U);
-    }
-    return {};
-}
-
 std::error_code write_directly(const std::string& path, std::string_view text) {
     const int descriptor = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (descriptor < 0) {
-        return last_error();
+        return last_system_error();
     }
-    std::error_code error = write_all(descriptor, text);
+    std::error_code error = write_all(descriptor, text).error;
     if (close(descriptor) != 0 && !error) {
-        error = last_error();
+        error = last_system_error();
     }
     return error;
 }
@@ -104,7 +91,7 @@ Temporary_File::Temporary_File(const fs::path& beside) {
     }
     descriptor_ = mkostemp(temporary_name.data(), O_CLOEXEC);
     if (descriptor_ < 0) {
-        error_ = last_error();
+        error_ = last_system_error();
         return;
     }
     temporary_exists = 1;
@@ -133,7 +120,7 @@ std::error_code Temporary_File::close_and_rename(const fs::path& path) {
     descriptor_ = -1;
     if (!synced || close(written) != 0 ||
         rename(temporary_name.data(), path.c_str()) != 0) {
-        return last_error();
+        return last_system_error();
     }
     temporary_exists = 0;
     return {};
@@ -145,9 +132,9 @@ std::error_code write_by_rename(const fs::path& path, const struct stat* replace
     if (temporary.error()) {
         return temporary.error();
     }
-    std::error_code error = write_all(temporary.descriptor(), text);
+    std::error_code error = write_all(temporary.descriptor(), text).error;
     if (!error && fchmod(temporary.descriptor(), mode_for(replaced)) != 0) {
-        error = last_error();
+        error = last_system_error();
     }
     return error ? error : temporary.close_and_rename(path);
 }
@@ -158,7 +145,7 @@ std::error_code replace_file(const std::string& path, std::string_view text) {
     struct stat existing {};
     if (stat(path.c_str(), &existing) != 0) {
         if (errno != ENOENT) {
-            return last_error();
+            return last_system_error();
         }
         return write_by_rename(path, nullptr, text);
     }
@@ -171,7 +158,7 @@ std::error_code replace_file(const std::string& path, std::string_view text) {
     // The rename needs only the folder's permission; a file the user may not
     // write is refused as writing it in place would be.
     if (access(path.c_str(), W_OK) != 0) {
-        return last_error();
+        return last_system_error();
     }
     std::error_code error;
     const fs::path target = fs::canonical(path, error);

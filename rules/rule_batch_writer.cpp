@@ -1,6 +1,8 @@
 // The batch of twelve rules and its one-write append to the rule file.
 #include "rules/rule_batch_writer.h"
 
+#include "console/system_io.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -15,10 +17,6 @@ namespace {
 // which would be undefined for a signed type.
 std::int32_t rule_number_after(std::int32_t number, std::uint32_t rules) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(number) + rules);
-}
-
-std::error_code last_system_error() {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
 }
 
 /// Why the rule file refuses a name, in the words of its own messages.
@@ -61,25 +59,6 @@ bool ends_inside_a_line(int descriptor, const struct stat& status) {
            pread(descriptor, &last, 1, status.st_size - 1) == 1 && last != '\n';
 }
 
-struct Written {
-    std::size_t bytes;
-    std::error_code error;
-};
-
-Written write_whole(int descriptor, std::string_view text) {
-    Written written{0, {}};
-    while (written.bytes < text.size()) {
-        const ssize_t count =
-            write(descriptor, text.data() + written.bytes, text.size() - written.bytes);
-        if (count < 0 && errno != EINTR) {
-            written.error = last_system_error();
-            return written;
-        }
-        written.bytes += count > 0 ? static_cast<std::size_t>(count) : 0;
-    }
-    return written;
-}
-
 } // namespace
 
 Rule_File::Rule_File(Rule_File&& other) noexcept
@@ -104,9 +83,9 @@ std::error_code Rule_File::append_and_close(std::string_view text) {
         written.error = last_system_error();
     } else if (ends_inside_a_line(descriptor, status)) {
         // A copy, so that the line end and the batch still go out in one write.
-        written = write_whole(descriptor, std::string(1, '\n').append(text));
+        written = write_all(descriptor, std::string(1, '\n').append(text));
     } else {
-        written = write_whole(descriptor, text);
+        written = write_all(descriptor, text);
     }
     std::error_code error = written.error;
     // Only what this write added is cut, the size being the file's before it.

@@ -2,6 +2,7 @@
 #include "rules/rule_files.h"
 
 #include "console/shown_text.h"
+#include "console/system_io.h"
 #include "rules/line_reader.h"
 
 #include <cerrno>
@@ -14,10 +15,6 @@ struct File_Closer {
     // Opened for reading: closing cannot lose anything.
     void operator()(std::FILE* file) const { (void)std::fclose(file); }
 };
-
-std::error_code system_error_or_io(int error) {
-    return {error != 0 ? error : EIO, std::generic_category()};
-}
 
 } // namespace
 
@@ -35,7 +32,7 @@ std::error_code Rule_File_Reading::read(const std::string& name) {
     errno = 0;
     const std::unique_ptr<std::FILE, File_Closer> file(std::fopen(name.c_str(), "rb"));
     if (!file) {
-        return system_error_or_io(errno);
+        return system_error_from(errno);
     }
     return read_lines(file.get());
 }
@@ -53,7 +50,7 @@ std::error_code Rule_File_Reading::read_lines(std::FILE* file) {
             on_malformed_(place, parsed.error);
         }
     }
-    return lines.error() == 0 ? std::error_code() : system_error_or_io(lines.error());
+    return lines.error() == 0 ? std::error_code() : system_error_from(lines.error());
 }
 
 std::string Rule_File_Reading::place_text(const Line_Place& place) const {

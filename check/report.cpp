@@ -37,16 +37,6 @@ std::string trim_end(std::string line) {
     return line;
 }
 
-std::string situation_terms(std::size_t index) {
-    const Situation situation = situation_at(index);
-    std::string terms;
-    for (std::size_t place = 0; place < situation.size(); ++place) {
-        terms.append(place > 0 ? " " : "")
-            .append(term_name(premises[place], situation[place]));
-    }
-    return terms;
-}
-
 std::string place_text(const Rule_Place& place,
                        const std::vector<std::string>& labels) {
     return labels.at(place.file) + ":" + std::to_string(place.line);
@@ -128,7 +118,7 @@ void print_conflicts(std::ostream& out, const Rule_Base& rule_base,
         if (conclusions.size() < 2) {
             continue;
         }
-        out << "\nConflict in " << situation_terms(situation) << ":\n";
+        out << "\nConflict in " << situation_terms(situation_at(situation)) << ":\n";
         for (const Term_Code desired : conclusions) {
             const std::string_view term =
                 term_name(Variable::Desired_Position, desired);
@@ -176,7 +166,7 @@ void print_report(std::ostream& out, const Rule_Base& rule_base,
 void print_missing_situations(std::ostream& out, const Rule_Base& rule_base) {
     for (std::size_t situation = 0; situation < situation_count; ++situation) {
         if (rule_base.conclusions(situation).empty()) {
-            out << situation_terms(situation) << '\n';
+            out << situation_terms(situation_at(situation)) << '\n';
         }
     }
 }

@@ -12,3 +12,8 @@ void tell(std::ostream& err, const Message& message) {
     }
     err << line + "\n";
 }
+
+void tell_about_line(std::ostream& err, std::string_view place,
+                     std::string_view error) {
+    err << std::string(place).append(": ").append(error).append("\n");
+}

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct Message {
     std::string what;
@@ -17,3 +18,7 @@ struct Message {
 
 /// Writes the message as one line.
 void tell(std::ostream& err, const Message& message);
+
+/// Tells what is wrong with a line of a rule file, as "FILE:LINE: ERROR",
+/// in the words rule_check uses.
+void tell_about_line(std::ostream& err, std::string_view place, std::string_view error);

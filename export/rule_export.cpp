@@ -91,7 +91,7 @@ Rule_Reading::Rule_Reading(std::FILE* standard_input, std::ostream& err)
           [this](const Rule& rule, const Line_Place&) { rules_.add(rule); },
           [this](const Line_Place& place, std::string_view error) {
               malformed_ = true;
-              err_ << files_.place_text(place) + ": " + std::string(error) + "\n";
+              tell_about_line(err_, files_.place_text(place), error);
           }) {}
 
 bool Rule_Reading::read_file(const std::string& name) {
@@ -145,12 +145,7 @@ std::string listed(const std::vector<Term_Code>& conclusions) {
 // Told only once the engine is written, since they say what it holds.
 void warn_of_doubts(const Distinct_Rules& rules, std::ostream& err) {
     for (const Conflict& conflict : rules.conflicts()) {
-        std::string situation;
-        for (std::size_t place = 0; place < conflict.premises.size(); ++place) {
-            situation.append(place == 0 ? "" : " ")
-                .append(term_name(premises[place], conflict.premises.at(place)));
-        }
-        tell(err, {"conflict in", situation,
+        tell(err, {"conflict in", situation_terms(conflict.premises),
                    "rules give " + listed(conflict.conclusions) +
                        "; exported as they stand"});
     }

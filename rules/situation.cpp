@@ -28,3 +28,12 @@ Situation situation_at(std::size_t index) {
     }
     return situation;
 }
+
+std::string situation_terms(const Situation& situation) {
+    std::string terms;
+    for (std::size_t place = 0; place < situation.size(); ++place) {
+        terms.append(place > 0 ? " " : "")
+            .append(term_name(premises[place], situation[place]));
+    }
+    return terms;
+}

@@ -7,12 +7,16 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 /// A situation's premise codes, in rule order.
 using Situation = std::array<Term_Code, premises.size()>;
 
 /// The situation a rule speaks to.
 Situation situation_of(const Rule& rule);
+
+/// Its four terms, separated by blanks: "SDEF OWN BEH 1ST".
+std::string situation_terms(const Situation& situation);
 
 /// From 0 to situation_count - 1.
 std::size_t situation_index(const Situation& situation);

@@ -10,14 +10,6 @@ namespace {
 
 constexpr std::size_t time_count = term_count(Variable::Game_Time);
 
-constexpr std::size_t longest_term(Variable variable) {
-    std::size_t longest = 0;
-    for (Term_Code index = 0; index < term_table(variable).term_count; ++index) {
-        longest = std::max(longest, term_table(variable).terms[index].size());
-    }
-    return longest;
-}
-
 // Each column is a blank wider than the longest text it shows.
 constexpr std::size_t cell_width = longest_term(conclusion) + 1;
 constexpr std::size_t puck_width = longest_term(Variable::Puck_Position) + 2;
@@ -37,20 +29,16 @@ std::string trim_end(std::string line) {
     return line;
 }
 
-std::string place_text(const Rule_Place& place,
-                       const std::vector<std::string>& labels) {
-    return labels.at(place.file) + ":" + std::to_string(place.line);
-}
-
-void print_summary(std::ostream& out, const Rule_Base& rule_base, std::size_t files) {
+void print_summary(std::ostream& out, const Rule_Base& rule_base,
+                   const Rule_Numbers& numbers) {
     out << "Rules read:                        " << rule_base.rules_read() << '\n'
-        << "Files:                             " << files << '\n'
+        << "Files:                             " << rule_base.files() << '\n'
         << "Situations covered:                " << rule_base.situations_covered()
         << " of " << situation_count << '\n'
         << "Conflicting situations:            " << rule_base.conflicting_situations()
         << '\n'
         << "Rules repeated word for word:      " << rule_base.repeated_rules() << '\n'
-        << "Rule numbers used more than once:  " << rule_base.reused_numbers().size()
+        << "Rule numbers used more than once:  " << numbers.reused().size()
         << '\n'
         << "Malformed lines:                   " << rule_base.malformed_lines() << '\n';
 }
@@ -59,11 +47,11 @@ void print_summary(std::ostream& out, const Rule_Base& rule_base, std::size_t fi
 void print_grid_heading(std::ostream& out) {
     std::string scores = pad("Game_Score:", label_width);
     std::string times = pad("Game_Time:", label_width);
-    for (Term_Code score = 0; score <= last_code(Variable::Game_Score); ++score) {
+    for (Term score = 0; score < term_count(Variable::Game_Score); ++score) {
         scores +=
-            pad(term_name(Variable::Game_Score, score), time_count * cell_width + 1);
-        for (Term_Code time = 0; time <= last_code(Variable::Game_Time); ++time) {
-            times += pad(term_name(Variable::Game_Time, time), cell_width);
+            pad(term_text(Variable::Game_Score, score), time_count * cell_width + 1);
+        for (Term time = 0; time < time_count; ++time) {
+            times += pad(term_text(Variable::Game_Time, time), cell_width);
         }
         times += ' ';
     }
@@ -71,14 +59,14 @@ void print_grid_heading(std::ostream& out) {
 }
 
 std::string_view cell(const Rule_Base& rule_base, std::size_t situation) {
-    const std::vector<Term_Code> conclusions = rule_base.conclusions(situation);
+    const std::vector<Term> conclusions = rule_base.conclusions(situation);
     if (conclusions.empty()) {
         return ".";
     }
     if (conclusions.size() > 1) {
         return "!";
     }
-    return term_name(Variable::Desired_Position, conclusions.front());
+    return term_text(conclusion, conclusions.front());
 }
 
 void print_grid(std::ostream& out, const Rule_Base& rule_base) {
@@ -90,12 +78,12 @@ void print_grid(std::ostream& out, const Rule_Base& rule_base) {
     constexpr std::size_t cells_in_row = term_count(Variable::Game_Score) * time_count;
     for (std::size_t first = 0; first < situation_count; first += cells_in_row) {
         const Situation situation = situation_at(first);
-        if (first > 0 && situation[1] == first_code(Variable::Possession)) {
+        if (first > 0 && situation[1] == 0) {
             out << '\n'; // a blank line between Puck_Position groups
         }
         std::string row =
-            pad(term_name(Variable::Puck_Position, situation[0]), puck_width) +
-            pad(term_name(Variable::Possession, situation[1]),
+            pad(term_text(Variable::Puck_Position, situation[0]), puck_width) +
+            pad(term_text(Variable::Possession, situation[1]),
                 label_width - puck_width);
         for (std::size_t column = 0; column < cells_in_row; ++column) {
             row += pad(cell(rule_base, first + column), cell_width);
@@ -111,20 +99,18 @@ std::string more_places(const Uses& uses) {
     return more > 0 ? "(+" + std::to_string(more) + " more)" : "";
 }
 
-void print_conflicts(std::ostream& out, const Rule_Base& rule_base,
-                     const std::vector<std::string>& labels) {
+void print_conflicts(std::ostream& out, const Rule_Base& rule_base) {
     for (std::size_t situation = 0; situation < situation_count; ++situation) {
-        const std::vector<Term_Code> conclusions = rule_base.conclusions(situation);
+        const std::vector<Term> conclusions = rule_base.conclusions(situation);
         if (conclusions.size() < 2) {
             continue;
         }
         out << "\nConflict in " << situation_terms(situation_at(situation)) << ":\n";
-        for (const Term_Code desired : conclusions) {
-            const std::string_view term =
-                term_name(Variable::Desired_Position, desired);
+        for (const Term desired : conclusions) {
+            const std::string_view term = term_text(conclusion, desired);
             const Uses& uses = rule_base.uses(situation, desired);
             for (const Rule_Place& place : uses.places) {
-                out << place_text(place, labels) << ": RULE " << place.number << " -> "
+                out << rule_base.place_text(place) << ": RULE " << place.number << " -> "
                     << term << '\n';
             }
             if (const std::string more = more_places(uses); !more.empty()) {
@@ -135,8 +121,8 @@ void print_conflicts(std::ostream& out, const Rule_Base& rule_base,
 }
 
 void print_reused_numbers(std::ostream& out, const Rule_Base& rule_base,
-                          const std::vector<std::string>& labels) {
-    const std::map<std::int32_t, Uses>& reused = rule_base.reused_numbers();
+                          const Rule_Numbers& numbers) {
+    const std::map<std::int32_t, Uses>& reused = numbers.reused();
     if (reused.empty()) {
         return;
     }
@@ -144,7 +130,7 @@ void print_reused_numbers(std::ostream& out, const Rule_Base& rule_base,
     for (const auto& [number, uses] : reused) {
         out << "RULE " << number << ", " << uses.count << " times:";
         for (const Rule_Place& place : uses.places) {
-            out << ' ' << place_text(place, labels);
+            out << ' ' << rule_base.place_text(place);
         }
         if (const std::string more = more_places(uses); !more.empty()) {
             out << ' ' << more;
@@ -156,11 +142,11 @@ void print_reused_numbers(std::ostream& out, const Rule_Base& rule_base,
 } // namespace
 
 void print_report(std::ostream& out, const Rule_Base& rule_base,
-                  const std::vector<std::string>& file_labels) {
-    print_summary(out, rule_base, file_labels.size());
+                  const Rule_Numbers& numbers) {
+    print_summary(out, rule_base, numbers);
     print_grid(out, rule_base);
-    print_conflicts(out, rule_base, file_labels);
-    print_reused_numbers(out, rule_base, file_labels);
+    print_conflicts(out, rule_base);
+    print_reused_numbers(out, rule_base, numbers);
 }
 
 void print_missing_situations(std::ostream& out, const Rule_Base& rule_base) {

@@ -2,14 +2,14 @@
 // the reused rule numbers; or, for scripts, the situations no rule covers.
 #pragma once
 
-#include "check/rule_base.h"
+#include "check/rule_numbers.h"
+#include "rules/rule_base.h"
 
 #include <iosfwd>
 #include <string>
 #include <vector>
 
-/// `file_labels` names the files by their place on the command line.
 void print_report(std::ostream& out, const Rule_Base& rule_base,
-                  const std::vector<std::string>& file_labels);
+                  const Rule_Numbers& numbers);
 
 void print_missing_situations(std::ostream& out, const Rule_Base& rule_base);

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <ostream>
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -62,20 +61,15 @@ Input_Buffer::int_type Input_Buffer::underflow() {
     if (flush_first_ != nullptr) {
         flush_first_->flush();
     }
-    for (;;) {
-        const ssize_t got = read(descriptor_, buffer_.data(), buffer_.size());
-        if (got > 0) {
-            setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
-            return traits_type::to_int_type(buffer_.front());
-        }
-        if (got == 0) {
-            return traits_type::eof();
-        }
-        if (errno != EINTR &&
-            !(would_block(errno) && wait_until_ready(descriptor_, POLLIN))) {
-            throw std::system_error(last_system_error());
-        }
+    const long got = read_some(descriptor_, buffer_.data(), buffer_.size());
+    if (got < 0) {
+        throw std::system_error(last_system_error());
     }
+    if (got == 0) {
+        return traits_type::eof();
+    }
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+    return traits_type::to_int_type(buffer_.front());
 }
 
 std::error_code finish_output(std::ostream& out) {

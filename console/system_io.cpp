@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::error_code system_error_from(int error) {
@@ -24,6 +25,32 @@ bool wait_until_ready(int descriptor, short events) {
 
 bool would_block(int error) {
     return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+long read_some(int descriptor, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = read(descriptor, buffer, size);
+        if (got >= 0 || (errno != EINTR && !(would_block(errno) &&
+                                             wait_until_ready(descriptor, POLLIN)))) {
+            return static_cast<long>(got);
+        }
+    }
+}
+
+std::optional<File_Identity> regular_file_on(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return File_Identity{status.st_dev, status.st_ino};
+}
+
+std::optional<File_Identity> regular_file_named(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return File_Identity{status.st_dev, status.st_ino};
 }
 
 Written write_all(int descriptor, std::string_view text) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -18,6 +20,28 @@ bool wait_until_ready(int descriptor, short events);
 
 /// Whether a read or write failed only because it would have had to wait.
 bool would_block(int error);
+
+/// Reads what is there, up to `size` bytes: 0 at the end of the input, -1 on
+/// failure (errno says why). A read cut short by a signal is made again, and
+/// one that would block waits for input.
+long read_some(int descriptor, char* buffer, std::size_t size);
+
+/// A file as the system knows it, whatever name it goes by.
+struct File_Identity {
+    unsigned long long device;
+    unsigned long long inode;
+
+    bool operator==(const File_Identity& other) const {
+        return device == other.device && inode == other.inode;
+    }
+};
+
+/// The identity of the file open on `descriptor`, if it is a regular file.
+std::optional<File_Identity> regular_file_on(int descriptor);
+
+/// The identity of the file `path` names, links followed, if it is a
+/// regular file.
+std::optional<File_Identity> regular_file_named(const std::string& path);
 
 struct Written {
     std::size_t bytes;     ///< how much of the text reached the descriptor

@@ -3,7 +3,6 @@
 #include "dialogue/dialogue.h"
 
 #include "console/shown_text.h"
-#include "console/standard_streams.h"
 #include "dialogue/reply_reader.h"
 #include "rules/rule_batch_writer.h"
 #include "rules/rule_vocabulary.h"
@@ -52,10 +51,10 @@ enum class Pass_End { keep_going, stop, input_ended };
 
 class Dialogue {
 public:
-    Dialogue(std::istream& in, std::ostream& out, std::ostream& err)
-        : input_(in.rdbuf()), out_(out), err_(err) {}
+    Dialogue(std::istream& in, std::ostream& out, const Messages& messages)
+        : input_(in.rdbuf()), out_(out), messages_(messages) {}
 
-    int run();
+    Exit_Status run();
 
 private:
     Pass_End run_pass();
@@ -71,7 +70,7 @@ private:
 
     Reply_Reader input_;
     std::ostream& out_;
-    std::ostream& err_;
+    const Messages& messages_;
     const Menu puck_position_menu_ = make_menu(
         "Choose what value to hold Puck_Position at:\n", Variable::Puck_Position);
     // "Posession" is how the dialogue has always spelled it; scripts and
@@ -85,13 +84,11 @@ private:
     bool failed_ = false;
 };
 
-int Dialogue::run() {
+Exit_Status Dialogue::run() {
     while (run_pass() == Pass_End::keep_going) {
     }
-    if (const std::error_code error = finish_output(out_)) {
-        report("cannot write standard output", std::nullopt, error.message());
-    }
-    return failed_ ? 1 : 0;
+    return finish(out_, messages_, failed_ ? Exit_Status::faulty : Exit_Status::sound,
+                  Exit_Status::faulty);
 }
 
 Pass_End Dialogue::run_pass() {
@@ -220,22 +217,13 @@ Pass_End Dialogue::input_ended(std::optional<std::string_view> unwritten_file) {
 void Dialogue::report(std::string_view what_failed,
                       std::optional<std::string_view> name, std::string_view reason) {
     failed_ = true;
-    tell_failure(out_, err_, what_failed, name, reason);
+    messages_.tell({std::string(what_failed),
+                    name ? std::optional<std::string>(*name) : std::nullopt,
+                    std::string(reason)});
 }
 
 } // namespace
 
-int run_dialogue(std::istream& in, std::ostream& out, std::ostream& err) {
-    return Dialogue(in, out, err).run();
-}
-
-void tell_failure(std::ostream& out, std::ostream& err, std::string_view what_failed,
-                  std::optional<std::string_view> name, std::string_view reason) {
-    std::string line = failure_subject("rule_writer", what_failed, name);
-    if (!reason.empty()) {
-        line.append(": ").append(reason);
-    }
-    out.flush();
-    err << line.append("\n");
-    err.flush();
+Exit_Status run_dialogue(std::istream& in, std::ostream& out, const Messages& messages) {
+    return Dialogue(in, out, messages).run();
 }

@@ -50,12 +50,6 @@ public:
     /// Drops what is left of the current line, but not its line end.
     void discard_rest_of_line();
 
-    /// Whether the next read has to wait for input rather than take what is
-    /// already there.
-    bool must_wait() const {
-        return !ended_ && input_ != nullptr && input_->in_avail() <= 0;
-    }
-
     /// Why input ended, when it ended because a read failed.
     std::error_code error() const { return error_; }
 

@@ -1,12 +1,12 @@
 // rule_export's command line: the rule files, the format, the ranges asked
-// for and the output file.
+// for, which conclusion a conflict keeps, and the output file.
 #pragma once
 
-#include "export/engine.h"
+#include "console/command_line.h"
+#include "engine/membership.h"
 #include "export/engine_formats.h"
+#include "rules/rule_base.h"
 
-#include <array>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,24 +14,20 @@
 
 constexpr std::string_view export_usage =
     "usage: rule_export [--format fll|fcl|fis] [--range VARIABLE=LOW:HIGH]... "
-    "[-o FILE] FILE...\n"
+    "[--keep first|last] [-o FILE] FILE...\n"
     "       rule_export --help | --version\n";
 
 struct Export_Command {
-    std::vector<std::string> files;
+    Arguments_Read arguments;
     std::optional<Engine_Format> format;
-    /// Indexed by Variable; nothing where the default peaks stand.
-    std::array<std::optional<Peak_Span>, variable_count> spans;
+    Peak_Spans spans;
+    /// Nothing where a conflict is exported as it stands.
+    std::optional<Keep> keep;
     /// Nothing, or "-", for standard output.
     std::optional<std::string> output;
-    bool help = false;
-    bool version = false;
 
     /// --format, else -o's extension, else FLL.
     Engine_Format chosen_format() const;
 };
 
-/// Nothing when the command line is wrong; what is wrong, and the usage,
-/// have been told on `err`.
-std::optional<Export_Command>
-read_command_line(const std::vector<std::string>& arguments, std::ostream& err);
+Export_Command read_export_command(const std::vector<std::string>& arguments);

@@ -3,6 +3,8 @@
 // IEC readers accept.
 #include "export/engine_formats.h"
 
+#include "console/number_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -13,7 +15,7 @@ namespace {
 constexpr std::string_view engine_name = "hockey_positioning";
 
 std::string_view term_at(Variable variable, std::size_t index) {
-    return term_name(variable, static_cast<Term_Code>(first_code(variable) + index));
+    return term_text(variable, static_cast<Term>(index));
 }
 
 const std::vector<Triangle>& terms_of(const Engine& engine, Variable variable) {
@@ -33,12 +35,12 @@ std::string rule_sentence(const Rule& rule) {
         sentence.append(sentence.empty() ? "" : " and ")
             .append(variable_name(input))
             .append(" is ")
-            .append(term_name(input, rule.code(input)));
+            .append(term_text(input, rule.term(input)));
     }
     return "if " + sentence.append(" then ")
                        .append(variable_name(conclusion))
                        .append(" is ")
-                       .append(term_name(conclusion, rule.code(conclusion)));
+                       .append(term_text(conclusion, rule.term(conclusion)));
 }
 
 // FLL: fuzzylite's own language.
@@ -150,8 +152,9 @@ void append_fis_variable(std::string& text, const Engine& engine, Variable varia
 }
 
 std::string fis_rule(const Rule& rule) {
+    // FIS counts a variable's terms from 1.
     const auto place = [&](Variable variable) {
-        return std::to_string(rule.code(variable) - first_code(variable) + 1);
+        return std::to_string(rule.term(variable) + 1);
     };
     std::string line;
     for (const Variable input : premises) {
@@ -229,12 +232,4 @@ std::string engine_text(const Engine& engine, Engine_Format format) {
         break;
     }
     return fll_text(engine);
-}
-
-std::string number_text(double value) {
-    std::array<char, 32> digits{};
-    // Adding zero turns -0 into 0.
-    const auto written =
-        std::to_chars(digits.data(), digits.data() + digits.size(), value + 0.0);
-    return {digits.data(), written.ptr};
 }

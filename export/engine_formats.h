@@ -2,12 +2,21 @@
 // (fuzzylite), FCL (IEC 61131-7) and FIS (the MATLAB and GNU Octave toolbox).
 #pragma once
 
-#include "export/engine.h"
+#include "engine/membership.h"
+#include "rules/rule.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+/// The Mamdani engine a rule base becomes: a triangle for every term of every
+/// variable, and its rules in the order they are written.
+struct Engine {
+    Membership_Functions terms;
+    std::vector<Rule> rules;
+};
 
 enum class Engine_Format : std::uint8_t { fll, fcl, fis };
 
@@ -18,6 +27,3 @@ std::optional<Engine_Format> format_named(std::string_view name);
 std::optional<Engine_Format> format_of_file(std::string_view path);
 
 std::string engine_text(const Engine& engine, Engine_Format format);
-
-/// The shortest text that reads back as exactly `value`, in every locale.
-std::string number_text(double value);

@@ -2,14 +2,15 @@
 // Octave and MATLAB load.
 #pragma once
 
-#include <cstdio>
+#include "console/messages.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
 
-/// Runs the exporter on its command-line arguments; "-" reads
+/// Runs the exporter on its command-line arguments; "-" reads descriptor
 /// `standard_input`, and the engine goes to `out` unless -o names a file.
-/// Returns 0 when the engine is written, 1 when a line is malformed, 2 when a
-/// file cannot be read or written or the command line is wrong.
-int run_rule_export(const std::vector<std::string>& arguments,
-                    std::FILE* standard_input, std::ostream& out, std::ostream& err);
+/// sound when the engine is written, faulty when a line is malformed, failed
+/// when a file cannot be read or written or the command line is wrong.
+Exit_Status run_rule_export(const std::vector<std::string>& arguments, int standard_input,
+                            std::ostream& out, const Messages& messages);

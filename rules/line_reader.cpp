@@ -1,21 +1,27 @@
-// Line splitting over fread, so a line costs a memchr and no copy unless it
+// Line splitting over read(2), so a line costs a memchr and no copy unless it
 // spans two reads.
 #include "rules/line_reader.h"
+
+#include "console/system_io.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 bool Line_Reader::fill() {
-    errno = 0;
-    end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
     begin_ = 0;
-    // A read can fail after handing over part of a block: keep the reason it
-    // failed with, and let the lines read so far be taken first.
-    if (error_ == 0 && std::ferror(file_) != 0) {
-        error_ = errno != 0 ? errno : EIO;
+    end_ = 0;
+    if (error_ != 0) {
+        return false;
     }
-    return end_ > 0;
+    errno = 0;
+    const long got = read_some(descriptor_, buffer_.data(), buffer_.size());
+    if (got < 0) {
+        error_ = errno != 0 ? errno : EIO;
+        return false;
+    }
+    end_ = static_cast<std::size_t>(got);
+    return got > 0;
 }
 
 void Line_Reader::keep(const char* start, std::size_t length) {

@@ -1,8 +1,8 @@
-// Hands out the lines of a file one at a time, in large reads.
+// Hands out the lines of a file one at a time, in large reads; a read cut
+// short by a signal is made again, and one that would block waits.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +14,7 @@ constexpr std::size_t longest_kept_line = std::size_t{1} << 20U;
 
 class Line_Reader {
 public:
-    explicit Line_Reader(std::FILE* file) : file_(file), buffer_(block_size) {}
+    explicit Line_Reader(int descriptor) : descriptor_(descriptor), buffer_(block_size) {}
 
     /// The next line without its line end, cut to longest_kept_line bytes;
     /// false at the end of the file or when reading fails (then error() is
@@ -32,7 +32,7 @@ private:
     bool fill();
     void keep(const char* start, std::size_t length);
 
-    std::FILE* file_;
+    int descriptor_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

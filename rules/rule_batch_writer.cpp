@@ -34,20 +34,13 @@ std::error_code name_too_long() {
 }
 
 // Read and write, so that the last byte can be seen; a file the user may
-// only write to is still appended to, unseen. A FIFO is opened for writing
-// only, as any writer opens one, so that it waits for its reader.
-int open_for_appending(const std::string& name) {
+// only write to is still appended to, unseen.
+int open_for_appending(const std::string& name, int access = O_RDWR) {
     constexpr int append = O_APPEND | O_CREAT | O_CLOEXEC;
     constexpr mode_t anyone = 0666; // less the user's umask
-    int descriptor = open(name.c_str(), O_RDWR | append, anyone);
-    if (descriptor < 0 && (errno == EACCES || errno == EPERM)) {
+    const int descriptor = open(name.c_str(), access | append, anyone);
+    if (descriptor < 0 && access == O_RDWR && (errno == EACCES || errno == EPERM)) {
         return open(name.c_str(), O_WRONLY | append, anyone);
-    }
-    struct stat status {};
-    if (descriptor >= 0 && fstat(descriptor, &status) == 0 &&
-        S_ISFIFO(status.st_mode)) {
-        close(descriptor);
-        descriptor = open(name.c_str(), O_WRONLY | append, anyone);
     }
     return descriptor;
 }
@@ -59,10 +52,76 @@ bool ends_inside_a_line(int descriptor, const struct stat& status) {
            pread(descriptor, &last, 1, status.st_size - 1) == 1 && last != '\n';
 }
 
+bool same_file(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+/// A descriptor closed at the end of its scope.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() { reset(-1); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&&) = delete;
+    Descriptor& operator=(Descriptor&&) = delete;
+
+    int get() const { return descriptor_; }
+    void reset(int descriptor) {
+        if (descriptor_ >= 0) {
+            (void)close(descriptor_);
+        }
+        descriptor_ = descriptor;
+    }
+    /// Closes it, telling why closing failed.
+    std::error_code close_now() {
+        errno = 0;
+        const bool closed = close(std::exchange(descriptor_, -1)) == 0;
+        return closed ? std::error_code() : last_system_error();
+    }
+
+private:
+    int descriptor_;
+};
+
+/// Makes `file` the file its name names now, locked, and `status` its
+/// status. The name is checked again under the lock: a file replaced or
+/// deleted since the pass opened it would take the batch out of sight. A
+/// FIFO is opened again for writing only, as any writer opens one, so that
+/// it waits for its reader.
+std::error_code lock_named_file(Descriptor& file, const std::string& name,
+                                struct stat& status) {
+    for (int opening = 0;; ++opening) {
+        // Another run appending at the same time could be caught half way
+        // through its write, its batch taken for an unfinished line; the
+        // lock, which closing releases, makes the look at the end and the
+        // write one step.
+        while (flock(file.get(), LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat named {};
+        errno = 0;
+        if (fstat(file.get(), &status) != 0) {
+            return last_system_error();
+        }
+        const bool moved = stat(name.c_str(), &named) != 0 || !same_file(named, status);
+        if (S_ISFIFO(status.st_mode) && !moved) {
+            file.reset(open_for_appending(name, O_WRONLY));
+            return file.get() < 0 ? last_system_error() : std::error_code();
+        }
+        if (!moved || opening > 0) {
+            return {};
+        }
+        file.reset(open_for_appending(name));
+        if (file.get() < 0) {
+            return last_system_error();
+        }
+    }
+}
+
 } // namespace
 
 Rule_File::Rule_File(Rule_File&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    : descriptor_(std::exchange(other.descriptor_, -1)), name_(std::move(other.name_)) {}
 
 Rule_File::~Rule_File() {
     if (descriptor_ >= 0) {
@@ -71,32 +130,26 @@ Rule_File::~Rule_File() {
 }
 
 std::error_code Rule_File::append_and_close(std::string_view text) {
-    const int descriptor = std::exchange(descriptor_, -1);
-    // Another run appending to the file at the same time could be caught half
-    // way through its write, its batch taken for an unfinished line; the lock,
-    // which closing releases, makes the look at the end and the write one step.
-    (void)flock(descriptor, LOCK_EX);
+    Descriptor file(std::exchange(descriptor_, -1));
     struct stat status {};
-    errno = 0;
-    Written written{0, {}};
-    if (fstat(descriptor, &status) != 0) {
-        written.error = last_system_error();
-    } else if (ends_inside_a_line(descriptor, status)) {
-        // A copy, so that the line end and the batch still go out in one write.
-        written = write_all(descriptor, std::string(1, '\n').append(text));
-    } else {
-        written = write_all(descriptor, text);
+    std::error_code error = lock_named_file(file, name_, status);
+    if (error) {
+        return error;
     }
-    std::error_code error = written.error;
+    Written written{0, {}};
+    if (ends_inside_a_line(file.get(), status)) {
+        // A copy, so that the line end and the batch still go out in one write.
+        written = write_all(file.get(), std::string(1, '\n').append(text));
+    } else {
+        written = write_all(file.get(), text);
+    }
+    error = written.error;
     // Only what this write added is cut, the size being the file's before it.
     if (error && written.bytes > 0 && S_ISREG(status.st_mode)) {
-        (void)ftruncate(descriptor, status.st_size);
+        (void)ftruncate(file.get(), status.st_size);
     }
-    errno = 0;
-    if (close(descriptor) != 0 && !error) {
-        error = last_system_error();
-    }
-    return error;
+    const std::error_code closing = file.close_now();
+    return error ? error : closing;
 }
 
 Rule_File_Opening open_rule_file(const std::string& name) {
@@ -112,23 +165,26 @@ Rule_File_Opening open_rule_file(const std::string& name) {
     if (descriptor < 0) {
         return {std::nullopt, last_system_error()};
     }
-    return {Rule_File(descriptor), {}};
+    return {Rule_File(descriptor, name), {}};
 }
 
 std::error_code write_rule_batch(Rule_File& rule_file, const Rule_Choice& choice,
                                  std::int32_t& rule_number) {
     std::string batch;
     batch.reserve(rules_per_batch * longest_rule_line);
+    const auto set = [](Rule& line, Variable variable, Term_Code code) {
+        line.set_term(variable, term_of(variable, code));
+    };
     Rule rule{rule_number, {}};
-    rule.set_code(Variable::Puck_Position, choice.puck_position);
-    rule.set_code(Variable::Possession, choice.possession);
-    rule.set_code(Variable::Desired_Position, choice.desired_position);
+    set(rule, Variable::Puck_Position, choice.puck_position);
+    set(rule, Variable::Possession, choice.possession);
+    set(rule, Variable::Desired_Position, choice.desired_position);
     for (Term_Code score = first_code(Variable::Game_Score);
          score <= last_code(Variable::Game_Score); ++score) {
         for (Term_Code time = first_code(Variable::Game_Time);
              time <= last_code(Variable::Game_Time); ++time) {
-            rule.set_code(Variable::Game_Score, score);
-            rule.set_code(Variable::Game_Time, time);
+            set(rule, Variable::Game_Score, score);
+            set(rule, Variable::Game_Time, time);
             format_rule_line(batch, rule);
             rule.number = rule_number_after(rule.number, 1);
         }

@@ -10,8 +10,9 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
-/// The three terms a user picks for one batch, as menu codes.
+/// The three terms a user picks for one batch, as the menu codes typed.
 struct Rule_Choice {
     Term_Code puck_position;
     Term_Code possession;
@@ -34,15 +35,19 @@ public:
     ~Rule_File();
 
     /// Appends `text` in one write, on a line of its own, and closes the file.
+    /// Should the name no longer name the file opened (replaced or deleted
+    /// since), the text goes to the file it names now, created if missing.
     /// A write that fails part-way is cut back off a regular file, so that the
     /// file keeps only what it held and whole batches.
     [[nodiscard]] std::error_code append_and_close(std::string_view text);
 
 private:
     friend Rule_File_Opening open_rule_file(const std::string& name);
-    explicit Rule_File(int descriptor) : descriptor_(descriptor) {}
+    Rule_File(int descriptor, std::string name)
+        : descriptor_(descriptor), name_(std::move(name)) {}
 
     int descriptor_;
+    std::string name_;
 };
 
 /// A rule file just opened, or why it could not be.

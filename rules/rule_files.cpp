@@ -2,57 +2,129 @@
 #include "rules/rule_files.h"
 
 #include "console/shown_text.h"
-#include "console/system_io.h"
 #include "rules/line_reader.h"
+#include "rules/rule_line.h"
 
 #include <cerrno>
-#include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
 
-struct File_Closer {
-    // Opened for reading: closing cannot lose anything.
-    void operator()(std::FILE* file) const { (void)std::fclose(file); }
+/// A file opened for reading; closing it cannot lose anything.
+class Open_File {
+public:
+    explicit Open_File(const std::string& name)
+        : descriptor_(open(name.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~Open_File() {
+        if (descriptor_ >= 0) {
+            (void)close(descriptor_);
+        }
+    }
+    Open_File(const Open_File&) = delete;
+    Open_File& operator=(const Open_File&) = delete;
+    Open_File(Open_File&&) = delete;
+    Open_File& operator=(Open_File&&) = delete;
+
+    int descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_;
 };
 
-} // namespace
-
-Rule_File_Reading::Rule_File_Reading(std::FILE* standard_input, On_Rule on_rule,
-                                     On_Malformed on_malformed)
-    : standard_input_(standard_input), on_rule_(std::move(on_rule)),
-      on_malformed_(std::move(on_malformed)) {}
-
-std::error_code Rule_File_Reading::read(const std::string& name) {
-    if (name == "-") {
-        labels_.emplace_back("<stdin>");
-        return read_lines(standard_input_);
+/// Reads a regular file under a shared lock: a writer holds the exclusive
+/// one while it appends. A file whose system has no locks is read all the
+/// same, as it would have been without them. Standard input may be shared
+/// with other programs, so the lock goes as soon as the reading is done.
+class Shared_Lock {
+public:
+    explicit Shared_Lock(int descriptor) : descriptor_(descriptor) {
+        while (flock(descriptor_, LOCK_SH) != 0 && errno == EINTR) {
+        }
     }
-    labels_.push_back(shown(name));
-    errno = 0;
-    const std::unique_ptr<std::FILE, File_Closer> file(std::fopen(name.c_str(), "rb"));
-    if (!file) {
-        return system_error_from(errno);
-    }
-    return read_lines(file.get());
-}
+    ~Shared_Lock() { (void)flock(descriptor_, LOCK_UN); }
+    Shared_Lock(const Shared_Lock&) = delete;
+    Shared_Lock& operator=(const Shared_Lock&) = delete;
+    Shared_Lock(Shared_Lock&&) = delete;
+    Shared_Lock& operator=(Shared_Lock&&) = delete;
 
-std::error_code Rule_File_Reading::read_lines(std::FILE* file) {
-    Line_Reader lines(file);
+private:
+    int descriptor_;
+};
+
+class Reading {
+public:
+    Reading(Rule_Base& base, const Messages& messages, const On_Rule& on_rule)
+        : base_(base), messages_(messages), on_rule_(on_rule) {}
+
+    /// Why the lines could not be read through, if they could not.
+    std::error_code read_lines(int descriptor);
+
+private:
+    Rule_Base& base_;
+    const Messages& messages_;
+    const On_Rule& on_rule_;
+};
+
+std::error_code Reading::read_lines(int descriptor) {
+    Line_Reader lines(descriptor);
     std::string_view line;
-    Line_Place place{labels_.size() - 1, 0};
+    Rule_Place place{base_.files() - 1, 0, 0};
     while (lines.next(line)) {
         ++place.line;
         const Parsed_Rule_Line parsed = parse_rule_line(line);
-        if (parsed.rule) {
+        if (!parsed.rule) {
+            base_.add_malformed_line();
+            messages_.tell_malformed(base_.place_text(place), parsed.error);
+            continue;
+        }
+        place.number = parsed.rule->number;
+        base_.add(*parsed.rule, place);
+        if (on_rule_) {
             on_rule_(*parsed.rule, place);
-        } else {
-            on_malformed_(place, parsed.error);
         }
     }
     return lines.error() == 0 ? std::error_code() : system_error_from(lines.error());
 }
 
-std::string Rule_File_Reading::place_text(const Line_Place& place) const {
-    return labels_.at(place.file) + ":" + std::to_string(place.line);
+std::error_code read_descriptor(int descriptor, Reading& reading, Files_Read& read) {
+    const std::optional<File_Identity> identity = regular_file_on(descriptor);
+    if (!identity) {
+        return reading.read_lines(descriptor);
+    }
+    read.identities.push_back(*identity);
+    const Shared_Lock lock(descriptor);
+    return reading.read_lines(descriptor);
+}
+
+/// Reads one file; why it could not be, if it could not.
+std::error_code read_file(const std::string& name, int standard_input, Reading& reading,
+                          Files_Read& read) {
+    if (name == "-") {
+        return read_descriptor(standard_input, reading, read);
+    }
+    const Open_File file(name);
+    if (file.descriptor() < 0) {
+        return last_system_error();
+    }
+    return read_descriptor(file.descriptor(), reading, read);
+}
+
+} // namespace
+
+Files_Read read_rule_files(const std::vector<std::string>& names, int standard_input,
+                           Rule_Base& base, const Messages& messages,
+                           const On_Rule& on_rule) {
+    Files_Read read;
+    Reading reading(base, messages, on_rule);
+    for (const std::string& name : names) {
+        base.add_file(name == "-" ? "<stdin>" : shown(name));
+        if (const std::error_code error = read_file(name, standard_input, reading, read)) {
+            messages.tell({"cannot read", name, error.message()});
+            read.all_read = false;
+        }
+    }
+    return read;
 }

@@ -1,49 +1,30 @@
-// Reading rule files back, for every program that takes a rule base in: each
-// well-formed line as a rule with its place, each malformed one with what is
-// wrong with it.
+// Reading rule files into a rule base, for every program that takes a rule
+// base in: each malformed line and each file that cannot be read is told.
 #pragma once
 
-#include "rules/rule_line.h"
+#include "console/messages.h"
+#include "console/system_io.h"
+#include "rules/rule_base.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
-#include <string_view>
-#include <system_error>
 #include <vector>
 
-/// Where a line stands: its file, by its place among the files read, and its
-/// line number from 1.
-struct Line_Place {
-    std::size_t file;
-    std::uint64_t line;
+/// What reading the files came to, besides the rules.
+struct Files_Read {
+    /// False when a file could not be read through.
+    bool all_read = true;
+    /// The regular files read, so that an output file can be told from them.
+    std::vector<File_Identity> identities;
 };
 
-/// Reads rule files one after another; the name "-" reads standard input.
-class Rule_File_Reading {
-public:
-    using On_Rule = std::function<void(const Rule&, const Line_Place&)>;
-    using On_Malformed = std::function<void(const Line_Place&, std::string_view error)>;
+/// Sees each rule as it is read, for what the rule base does not keep.
+using On_Rule = std::function<void(const Rule&, const Rule_Place&)>;
 
-    Rule_File_Reading(std::FILE* standard_input, On_Rule on_rule,
-                      On_Malformed on_malformed);
-
-    /// Hands on every line of the file; returns why it could not be read
-    /// through, when it could not (lines before the failure are handed on).
-    std::error_code read(const std::string& name);
-
-    /// "FILE:LINE" as messages show a place, standard input as "<stdin>".
-    std::string place_text(const Line_Place& place) const;
-
-    /// The files read so far, named as messages show them.
-    const std::vector<std::string>& labels() const { return labels_; }
-
-private:
-    std::error_code read_lines(std::FILE* file);
-
-    std::FILE* standard_input_;
-    On_Rule on_rule_;
-    On_Malformed on_malformed_;
-    std::vector<std::string> labels_;
-};
+/// Reads the files one after another into `base`; the name "-" reads
+/// `standard_input`. Every file is read, even after one that cannot be, so
+/// that each such file is told. A regular file is read under a shared lock,
+/// so that a pass another program is appending is seen whole or not at all.
+Files_Read read_rule_files(const std::vector<std::string>& names, int standard_input,
+                           Rule_Base& base, const Messages& messages,
+                           const On_Rule& on_rule = {});

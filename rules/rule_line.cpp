@@ -12,20 +12,17 @@
 
 namespace {
 
-// A line is: "RULE ", the number, then for each variable in rule order its
-// lead, its name, " IS " and its term, and last ");".
-constexpr std::string_view rule_keyword = "RULE ";
-constexpr std::string_view leads[variable_count] = {": IF (", ") AND (", ") AND (",
-                                                    ") AND (", ") THEN ("};
-constexpr std::string_view is_keyword = " IS ";
-constexpr std::string_view rule_end = ");";
+using rule_line::is_keyword;
+using rule_line::leads;
+constexpr std::string_view rule_keyword = rule_line::keyword;
+constexpr std::string_view rule_end = rule_line::end;
 
-/// The code of `term` in `variable`'s table, if the variable has that term.
-std::optional<Term_Code> find_term(Variable variable, std::string_view term) {
+/// `text` as a term of `variable`, if the variable has that term.
+std::optional<Term> find_term(Variable variable, std::string_view text) {
     const Term_Table& table = term_table(variable);
-    for (Term_Code index = 0; index < table.term_count; ++index) {
-        if (table.terms[index] == term) {
-            return static_cast<Term_Code>(table.first_code + index);
+    for (Term term = 0; term < table.term_count; ++term) {
+        if (table.terms[term] == text) {
+            return term;
         }
     }
     return std::nullopt;
@@ -37,10 +34,7 @@ Variable variable_at(std::size_t place) {
 
 /// One variable's part of a rule line for each of its terms: its lead, its
 /// name, " IS " and the term, as in ") AND (Game_Score IS TIE".
-struct Segments {
-    Term_Code first_code;
-    std::vector<std::string> by_code;
-};
+using Segments = std::vector<std::string>;
 
 // Made once, from the same pieces the reader walks, so that writing a line
 // only puts its number and five ready segments together.
@@ -49,14 +43,11 @@ const std::array<Segments, variable_count>& line_segments() {
         std::array<Segments, variable_count> segments;
         for (std::size_t place = 0; place < variable_count; ++place) {
             const Variable variable = variable_at(place);
-            segments[place].first_code = first_code(variable);
-            for (Term_Code code = first_code(variable); code <= last_code(variable);
-                 ++code) {
-                segments[place].by_code.push_back(
-                    std::string(leads[place])
-                        .append(variable_name(variable))
-                        .append(is_keyword)
-                        .append(term_name(variable, code)));
+            for (Term term = 0; term < term_count(variable); ++term) {
+                segments[place].push_back(std::string(leads[place])
+                                              .append(variable_name(variable))
+                                              .append(is_keyword)
+                                              .append(term_text(variable, term)));
             }
         }
         return segments;
@@ -167,14 +158,9 @@ void format_rule_line(std::string& line_buffer, const Rule& rule) {
     const auto& segments = line_segments();
     char line[longest_rule_line];
     char* at = put(line, rule_keyword);
-    at = std::to_chars(at, at + std::numeric_limits<std::int32_t>::digits10 + 2,
-                       rule.number)
-             .ptr;
+    at = std::to_chars(at, at + rule_line::longest_number, rule.number).ptr;
     for (std::size_t place = 0; place < variable_count; ++place) {
-        // A code below the first wraps to a huge index, which at() refuses.
-        const std::size_t index =
-            rule.codes[place] - std::size_t{segments[place].first_code};
-        at = put(at, segments[place].by_code.at(index));
+        at = put(at, segments[place].at(rule.terms[place]));
     }
     at = put(at, rule_end);
     *at++ = '\n';
@@ -210,11 +196,11 @@ Parsed_Rule_Line parse_rule_line(std::string_view line) {
         }
         const std::size_t column = cursor.column();
         const std::string_view term = cursor.take_while(is_term_character);
-        const std::optional<Term_Code> code = find_term(variable, term);
-        if (!code) {
+        const std::optional<Term> found = find_term(variable, term);
+        if (!found) {
             return failure(term_error(variable, term, column));
         }
-        rule.codes[place] = *code;
+        rule.terms[place] = *found;
     }
     if (!cursor.take(rule_end)) {
         return expected(rule_end, cursor);

@@ -2,31 +2,43 @@
 // writer and read back by the checker from the same pieces.
 #pragma once
 
+#include "rules/rule.h"
 #include "rules/rule_vocabulary.h"
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
-/// One rule: its number and a term code for each variable, indexed by
-/// Variable.
-struct Rule {
-    std::int32_t number;
-    std::array<Term_Code, variable_count> codes;
+namespace rule_line {
 
-    Term_Code code(Variable variable) const {
-        return codes[static_cast<std::size_t>(variable)];
-    }
-    void set_code(Variable variable, Term_Code code) {
-        codes[static_cast<std::size_t>(variable)] = code;
-    }
-};
+// A line is: "RULE ", the number, then for each variable in rule order its
+// lead, its name, " IS " and its term, and last ");".
+inline constexpr std::string_view keyword = "RULE ";
+inline constexpr std::string_view leads[variable_count] = {
+    ": IF (", ") AND (", ") AND (", ") AND (", ") THEN ("};
+inline constexpr std::string_view is_keyword = " IS ";
+inline constexpr std::string_view end = ");";
+/// "-2147483648"
+inline constexpr std::size_t longest_number = std::numeric_limits<std::int32_t>::digits10 + 2;
 
-/// Room for any rule line with its line end: the longest, with every
-/// variable's longest term and the number -2147483648, is 140 bytes.
-constexpr std::size_t longest_rule_line = 160;
+} // namespace rule_line
+
+/// The longest rule line with its line end: every variable's longest term and
+/// the number -2147483648.
+constexpr std::size_t longest_rule_line = [] {
+    std::size_t length = rule_line::keyword.size() + rule_line::longest_number +
+                         rule_line::end.size() + 1;
+    for (std::size_t place = 0; place < variable_count; ++place) {
+        const auto variable = static_cast<Variable>(place);
+        length += rule_line::leads[place].size() + variable_name(variable).size() +
+                  rule_line::is_keyword.size() + longest_term(variable);
+    }
+    return length;
+}();
+static_assert(longest_rule_line == 149, "the longest line, counted by hand");
 
 /// Appends the line of `rule`, ending in a line end, to `line_buffer`;
 /// throws std::out_of_range for a code outside its variable.

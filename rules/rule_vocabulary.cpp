@@ -5,9 +5,16 @@
 #include <stdexcept>
 
 std::string_view term_name(Variable variable, Term_Code code) {
-    const Term_Table& table = term_table(variable);
-    if (code < table.first_code || code > last_code(variable)) {
+    if (code < first_code(variable)) {
         throw std::out_of_range("term code outside its variable's range");
     }
-    return table.terms[code - table.first_code];
+    return term_text(variable, term_of(variable, code));
+}
+
+std::string_view term_text(Variable variable, Term term) {
+    const Term_Table& table = term_table(variable);
+    if (term >= table.term_count) {
+        throw std::out_of_range("term outside its variable's list");
+    }
+    return table.terms[term];
 }

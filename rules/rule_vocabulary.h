@@ -3,12 +3,19 @@
 // language that follows from them: the premises, a batch, the situations.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+/// A term as the user picks it from a menu, or as the batch enumerates it:
+/// the menu variables count from 1, Game_Score and Game_Time from 0.
 using Term_Code = std::uint16_t;
+
+/// A term by its place in its variable's list, from 0 for every variable:
+/// how everything that reads rules names a term.
+using Term = std::uint16_t;
 
 /// The five linguistic variables, in the order they stand in a rule.
 enum class Variable : std::uint8_t {
@@ -78,9 +85,27 @@ constexpr std::size_t term_count(Variable variable) {
     return term_table(variable).term_count;
 }
 
+/// The term of a code; the one place where codes and terms meet.
+constexpr Term term_of(Variable variable, Term_Code code) {
+    return static_cast<Term>(code - first_code(variable));
+}
+
 /// The term text of `code`; throws std::out_of_range for a code outside the
 /// variable's range, which is always a programming error.
 std::string_view term_name(Variable variable, Term_Code code);
+
+/// The text of `term`; throws std::out_of_range for a term outside the
+/// variable's list.
+std::string_view term_text(Variable variable, Term term);
+
+/// The longest term text of a variable, in bytes.
+constexpr std::size_t longest_term(Variable variable) {
+    std::size_t longest = 0;
+    for (Term term = 0; term < term_table(variable).term_count; ++term) {
+        longest = std::max(longest, term_table(variable).terms[term].size());
+    }
+    return longest;
+}
 
 /// The premises of a rule, in the order they stand in it; the conclusion,
 /// Desired_Position, follows them.

@@ -1,10 +1,10 @@
-// Numbering situations as mixed-radix numbers whose digits are premise codes.
+// Numbering situations as mixed-radix numbers whose digits are premise terms.
 #include "rules/situation.h"
 
 Situation situation_of(const Rule& rule) {
     Situation situation{};
     for (std::size_t place = 0; place < premises.size(); ++place) {
-        situation[place] = rule.code(premises[place]);
+        situation[place] = rule.term(premises[place]);
     }
     return situation;
 }
@@ -13,7 +13,7 @@ std::size_t situation_index(const Situation& situation) {
     std::size_t index = 0;
     for (std::size_t place = 0; place < premises.size(); ++place) {
         const Variable premise = premises[place];
-        index = index * term_count(premise) + (situation[place] - first_code(premise));
+        index = index * term_count(premise) + situation[place];
     }
     return index;
 }
@@ -22,8 +22,7 @@ Situation situation_at(std::size_t index) {
     Situation situation{};
     for (std::size_t place = situation.size(); place-- > 0;) {
         const Variable premise = premises[place];
-        situation[place] =
-            static_cast<Term_Code>(first_code(premise) + index % term_count(premise));
+        situation[place] = static_cast<Term>(index % term_count(premise));
         index /= term_count(premise);
     }
     return situation;
@@ -33,7 +32,7 @@ std::string situation_terms(const Situation& situation) {
     std::string terms;
     for (std::size_t place = 0; place < situation.size(); ++place) {
         terms.append(place > 0 ? " " : "")
-            .append(term_name(premises[place], situation[place]));
+            .append(term_text(premises[place], situation[place]));
     }
     return terms;
 }

@@ -2,15 +2,15 @@
 // the vocabulary's order of situations, Puck_Position varying slowest.
 #pragma once
 
-#include "rules/rule_line.h"
+#include "rules/rule.h"
 #include "rules/rule_vocabulary.h"
 
 #include <array>
 #include <cstddef>
 #include <string>
 
-/// A situation's premise codes, in rule order.
-using Situation = std::array<Term_Code, premises.size()>;
+/// A situation's premise terms, in rule order.
+using Situation = std::array<Term, premises.size()>;
 
 /// The situation a rule speaks to.
 Situation situation_of(const Rule& rule);

@@ -12,18 +12,16 @@ constexpr std::size_t time_terms = term_count(Variable::Game_Time);
 
 /// Whether `rule` stands rightly at `place` in the batch that `first` opens.
 bool continues_batch(const Rule& first, const Rule& rule, std::size_t place) {
-    const auto index = static_cast<Term_Code>(place);
+    const auto index = static_cast<Term>(place);
     const auto expected_number = static_cast<std::int32_t>(
         static_cast<std::uint32_t>(first.number) + static_cast<std::uint32_t>(place));
     return rule.number == expected_number &&
-           rule.code(Variable::Puck_Position) == first.code(Variable::Puck_Position) &&
-           rule.code(Variable::Possession) == first.code(Variable::Possession) &&
-           rule.code(Variable::Desired_Position) ==
-               first.code(Variable::Desired_Position) &&
-           rule.code(Variable::Game_Score) ==
-               first_code(Variable::Game_Score) + index / time_terms &&
-           rule.code(Variable::Game_Time) ==
-               first_code(Variable::Game_Time) + index % time_terms;
+           rule.term(Variable::Puck_Position) == first.term(Variable::Puck_Position) &&
+           rule.term(Variable::Possession) == first.term(Variable::Possession) &&
+           rule.term(Variable::Desired_Position) ==
+               first.term(Variable::Desired_Position) &&
+           rule.term(Variable::Game_Score) == index / time_terms &&
+           rule.term(Variable::Game_Time) == index % time_terms;
 }
 
 struct Scan {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <map>
 #include <sstream>
 
@@ -345,7 +347,9 @@ TEST_P(Rule_Check, reports_on_its_rule_base) {
     std::ostringstream out;
     std::ostringstream err;
 
-    EXPECT_EQ(run_rule_check(check.arguments, input, out, err), check.status);
+    EXPECT_EQ(exit_code(run_rule_check(check.arguments, fileno(input), out,
+                                       Messages("rule_check", err))),
+              check.status);
     EXPECT_EQ(std::fclose(input), 0);
 
     EXPECT_EQ(out.str(), check.output);
@@ -364,8 +368,9 @@ TEST(Rule_Check, lists_the_situations_no_rule_covers_in_order) {
     std::ostringstream err;
 
     EXPECT_EQ(
-        run_rule_check({"--missing", (folder.path() / "a").string()}, stdin, out, err),
-        0);
+        run_rule_check({"--missing", (folder.path() / "a").string()}, STDIN_FILENO, out,
+                       Messages("rule_check", err)),
+        Exit_Status::sound);
 
     std::string expected;
     for (const char* puck : {"DDEF", "SDEF", "DNEU", "NEU", "ONEU", "SOFF", "DOFF"}) {
@@ -481,7 +486,9 @@ TEST(Rule_Check, shows_what_it_echoes_safely_and_cut_short) {
         std::ostringstream out;
         std::ostringstream err;
 
-        EXPECT_EQ(run_rule_check(echo.arguments, stdin, out, err), echo.status);
+        EXPECT_EQ(exit_code(run_rule_check(echo.arguments, STDIN_FILENO, out,
+                                           Messages("rule_check", err))),
+                  echo.status);
 
         EXPECT_EQ(err.str(), echo.errors);
         expect_shaped_lines(err.str());

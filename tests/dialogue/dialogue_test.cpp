@@ -265,7 +265,8 @@ TEST_P(Dialogue_Session, gives_its_dialogue_files_and_status) {
     std::ostringstream out;
     std::ostringstream err;
 
-    EXPECT_EQ(run_dialogue(in, out, err), session.status);
+    EXPECT_EQ(exit_code(run_dialogue(in, out, Messages("rule_writer", err, &out))),
+              session.status);
 
     EXPECT_EQ(out.str(), session.output);
     EXPECT_EQ(err.str(), session.errors);
@@ -306,7 +307,7 @@ TEST(Dialogue, a_failed_read_loses_only_the_pass_in_progress) {
     std::ostringstream out;
     std::ostringstream err;
 
-    EXPECT_EQ(run_dialogue(in, out, err), 1);
+    EXPECT_EQ(run_dialogue(in, out, Messages("rule_writer", err, &out)), Exit_Status::faulty);
 
     EXPECT_EQ(out.str(), pass + file_prompt + menus);
     EXPECT_EQ(err.str(),

@@ -1,5 +1,6 @@
 // The exporter in-process: its command line and messages, the choice of
 // format, the rules it keeps, and the numbers it writes.
+#include "console/number_text.h"
 #include "export/engine_formats.h"
 #include "export/rule_export.h"
 
@@ -17,7 +18,7 @@
 namespace {
 
 const std::string usage = "usage: rule_export [--format fll|fcl|fis] [--range "
-                          "VARIABLE=LOW:HIGH]... [-o FILE] "
+                          "VARIABLE=LOW:HIGH]... [--keep first|last] [-o FILE] "
                           "FILE...\n"
                           "       rule_export --help | --version\n";
 
@@ -44,7 +45,8 @@ Export_Run export_in(const Scratch_Folder& folder,
     std::rewind(standard_input);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = run_rule_export(arguments, standard_input, out, err);
+    const int status = exit_code(run_rule_export(arguments, fileno(standard_input), out,
+                                                 Messages("rule_export", err)));
     EXPECT_EQ(std::fclose(standard_input), 0);
     return {status, out.str(), err.str()};
 }
@@ -65,11 +67,15 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
     };
     const Row rows[] = {
         {{"--all", "a"},
-         "unknown option '--all': rule_export knows --format, --range, -o, --help "
-         "and --version"},
+         "unknown option '--all': rule_export knows --format, --range, --keep, -o, "
+         "--help and --version"},
         {{"-O", "x", "a"},
-         "unknown option '-O': rule_export knows --format, --range, -o, --help and "
-         "--version"},
+         "unknown option '-O': rule_export knows --format, --range, --keep, -o, --help "
+         "and --version"},
+        {{"--keep", "middle", "a"}, "bad --keep 'middle': keep first or last"},
+        {{"--range", "Game_Time=0:3e-6", "a"},
+         "bad --range 'Game_Time=0:3e-6': neighbouring peaks must stand at least 1e-06 "
+         "apart"},
         {{"--format"}, "no value for option '--format'"},
         {{"a", "-o"}, "no value for option '-o'"},
         {{}, "cannot export: no rule file named"},

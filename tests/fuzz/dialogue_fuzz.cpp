@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int status = 0;
     {
         const Current_Folder inside(folder.path());
-        status = run_dialogue(in, out, err);
+        status = exit_code(run_dialogue(in, out, Messages("rule_writer", err, &out)));
     }
     std::size_t batches = 0;
     const std::string file_fault = check_and_clear_rule_files(folder.path(), batches);

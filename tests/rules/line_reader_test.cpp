@@ -24,7 +24,7 @@ TEST(Line_Reader, cuts_a_line_too_long_to_keep_and_goes_on_after_it) {
         ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file.get()), text.size());
     }
     std::rewind(file.get());
-    Line_Reader reader(file.get());
+    Line_Reader reader(fileno(file.get()));
     std::string_view line;
 
     for (const std::string& expected : lines) {

@@ -14,8 +14,8 @@ constexpr std::int32_t smallest = std::numeric_limits<std::int32_t>::min();
 TEST(Rule_Line, is_written_byte_for_byte) {
     struct Row {
         std::int32_t number;
-        Term_Code game_score;
-        Term_Code game_time;
+        Term game_score;
+        Term game_time;
         const char* line;
     };
     const Row rows[] = {
@@ -38,18 +38,19 @@ TEST(Rule_Line, is_written_byte_for_byte) {
     };
     for (const Row& row : rows) {
         std::string line = "kept|";
-        format_rule_line(line, {row.number, {2, 1, row.game_score, row.game_time, 4}});
+        // SDEF, OWN and NEU by their places from 0.
+        format_rule_line(line, {row.number, {1, 0, row.game_score, row.game_time, 3}});
         EXPECT_EQ(line, std::string("kept|") + row.line) << "rule " << row.number;
     }
 }
 
 TEST(Rule_Line, reads_back_every_line_it_writes) {
     for (const std::int32_t number : {0, -2, 12, largest, smallest}) {
-        for (Term_Code puck = 1; puck <= 7; ++puck) {
-            for (Term_Code possession = 1; possession <= 3; ++possession) {
-                for (Term_Code score = 0; score <= 2; ++score) {
-                    for (Term_Code time = 0; time <= 3; ++time) {
-                        for (Term_Code desired = 1; desired <= 7; ++desired) {
+        for (Term puck = 0; puck < 7; ++puck) {
+            for (Term possession = 0; possession < 3; ++possession) {
+                for (Term score = 0; score < 3; ++score) {
+                    for (Term time = 0; time < 4; ++time) {
+                        for (Term desired = 0; desired < 7; ++desired) {
                             const Rule rule{number,
                                             {puck, possession, score, time, desired}};
                             std::string line;
@@ -58,7 +59,7 @@ TEST(Rule_Line, reads_back_every_line_it_writes) {
                             const Parsed_Rule_Line parsed = parse_rule_line(line);
                             ASSERT_TRUE(parsed.rule) << line << ": " << parsed.error;
                             EXPECT_EQ(parsed.rule->number, number);
-                            ASSERT_EQ(parsed.rule->codes, rule.codes) << line;
+                            ASSERT_EQ(parsed.rule->terms, rule.terms) << line;
                         }
                     }
                 }

@@ -1,7 +1,7 @@
 // The temporary file and its rename. Its name stands in a static buffer so
 // that a signal that ends the program can remove it: a killed export leaves
 // nothing behind, short of SIGKILL.
-#include "export/output_file.h"
+#include "console/output_file.h"
 
 #include "console/system_io.h"
 
@@ -54,6 +54,21 @@ mode_t mode_for(const struct stat* replaced) {
     return 0666U & ~mask;
 }
 
+/// Why a temporary file cannot be made beside the target, in words that
+/// point at the folder rather than at the file.
+class Folder_Category : public std::error_category {
+public:
+    const char* name() const noexcept override { return "output folder"; }
+    std::string message(int /*condition*/) const override {
+        return "the folder does not allow a new file there";
+    }
+};
+
+std::error_code folder_refuses() {
+    static const Folder_Category category;
+    return {1, category};
+}
+
 /// Removes the temporary file at the end of the scope unless it was renamed.
 class Temporary_File {
 public:
@@ -91,7 +106,7 @@ Temporary_File::Temporary_File(const fs::path& beside) {
     }
     descriptor_ = mkostemp(temporary_name.data(), O_CLOEXEC);
     if (descriptor_ < 0) {
-        error_ = last_system_error();
+        error_ = errno == EACCES || errno == EPERM ? folder_refuses() : last_system_error();
         return;
     }
     temporary_exists = 1;
@@ -133,6 +148,11 @@ std::error_code write_by_rename(const fs::path& path, const struct stat* replace
         return temporary.error();
     }
     std::error_code error = write_all(temporary.descriptor(), text).error;
+    // The owner first: changing it may clear the set-ID bits chmod sets. Only
+    // a privileged process may give a file away, so a refusal is no failure.
+    if (!error && replaced != nullptr) {
+        (void)fchown(temporary.descriptor(), replaced->st_uid, replaced->st_gid);
+    }
     if (!error && fchmod(temporary.descriptor(), mode_for(replaced)) != 0) {
         error = last_system_error();
     }
@@ -140,6 +160,16 @@ std::error_code write_by_rename(const fs::path& path, const struct stat* replace
 }
 
 } // namespace
+
+bool is_standard_output(const std::string& path) {
+    if (path == "-") {
+        return true;
+    }
+    struct stat target {};
+    struct stat standard_output {};
+    return stat(path.c_str(), &target) == 0 && fstat(STDOUT_FILENO, &standard_output) == 0 &&
+           target.st_dev == standard_output.st_dev && target.st_ino == standard_output.st_ino;
+}
 
 std::error_code replace_file(const std::string& path, std::string_view text) {
     struct stat existing {};

@@ -1,0 +1,149 @@
+// The one reading of command lines: an option's value is the rest of
+// "--name=value" or, for a lone "--name", the next argument.
+#include "console/command_line.h"
+
+#include "console/version.h"
+
+#include <algorithm>
+
+namespace {
+
+bool is_option(const std::string& argument) {
+    return argument.size() > 1 && argument[0] == '-';
+}
+
+/// "rule_export knows --format, --range, -o, --help and --version"
+std::string known_options(const Command_Grammar& grammar) {
+    std::vector<std::string_view> names;
+    for (const Flag_Option& flag : grammar.flags) {
+        names.push_back(flag.name);
+    }
+    for (const Valued_Option& option : grammar.valued) {
+        names.push_back(option.name);
+    }
+    names.insert(names.end(), {"--help", "--version"});
+    std::string text = std::string(grammar.program) + " knows ";
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        text.append(index == 0                  ? ""
+                    : index + 1 < names.size() ? ", "
+                                               : " and ")
+            .append(names[index]);
+    }
+    return text;
+}
+
+class Argument_Walk {
+public:
+    Argument_Walk(const std::vector<std::string>& arguments, const Command_Grammar& grammar)
+        : arguments_(arguments), grammar_(grammar) {}
+
+    std::optional<Failure> walk(std::vector<std::string>& files);
+
+private:
+    std::optional<Failure> take_option(const std::string& argument);
+    std::optional<Failure> take_value(const Valued_Option& option,
+                                      const std::string& argument);
+
+    const std::vector<std::string>& arguments_;
+    const Command_Grammar& grammar_;
+    std::size_t next_ = 0;
+};
+
+std::optional<Failure> Argument_Walk::walk(std::vector<std::string>& files) {
+    const bool takes_files = !grammar_.action.empty();
+    bool options_ended = false;
+    while (next_ < arguments_.size()) {
+        const std::string& argument = arguments_[next_++];
+        if (options_ended || (takes_files && !is_option(argument))) {
+            files.push_back(argument);
+        } else if (argument == "--" && takes_files) {
+            options_ended = true;
+        } else if (!is_option(argument) && argument != "-") {
+            files.push_back(argument);
+        } else if (std::optional<Failure> error = take_option(argument)) {
+            return error;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> Argument_Walk::take_option(const std::string& argument) {
+    for (const Flag_Option& flag : grammar_.flags) {
+        if (argument == flag.name) {
+            *flag.set = true;
+            return std::nullopt;
+        }
+    }
+    for (const Valued_Option& option : grammar_.valued) {
+        const bool joined = option.name != "-o" && argument.rfind(option.name, 0) == 0 &&
+                            argument.size() > option.name.size() &&
+                            argument[option.name.size()] == '=';
+        if (argument == option.name || joined) {
+            return take_value(option, argument);
+        }
+    }
+    return Failure{"unknown option", argument, known_options(grammar_)};
+}
+
+std::optional<Failure> Argument_Walk::take_value(const Valued_Option& option,
+                                                 const std::string& argument) {
+    const std::string name(option.name);
+    std::string value;
+    if (argument != name) {
+        value = argument.substr(name.size() + 1);
+    } else if (next_ < arguments_.size()) {
+        value = arguments_[next_++];
+    } else {
+        return Failure{"no value for option", name, ""};
+    }
+    Complaint complaint = option.take(value);
+    if (complaint.empty()) {
+        return std::nullopt;
+    }
+    return Failure{"bad " + name, value, complaint};
+}
+
+} // namespace
+
+Complaint take_output(std::optional<std::string>& output, const std::string& name) {
+    if (output) {
+        return "an output file is named already";
+    }
+    output = name;
+    return {};
+}
+
+Arguments_Read read_arguments(const std::vector<std::string>& arguments,
+                              const Command_Grammar& grammar) {
+    Arguments_Read read;
+    // --help and --version win over anything else, even a wrong option.
+    const auto given = [&](std::string_view option) {
+        const auto end = std::find(arguments.begin(), arguments.end(), "--");
+        return std::find(arguments.begin(), end, option) != end;
+    };
+    read.help = given("--help");
+    read.version = !read.help && given("--version");
+    if (read.only_prints()) {
+        return read;
+    }
+    read.error = Argument_Walk(arguments, grammar).walk(read.files);
+    if (read.error) {
+        return read;
+    }
+    if (grammar.action.empty() && !read.files.empty()) {
+        read.error = Failure{"unexpected argument", read.files.front(),
+                             std::string(grammar.program) + " asks for its file names"};
+    } else if (!grammar.action.empty() && read.files.empty()) {
+        read.error = Failure{"cannot " + std::string(grammar.action), std::nullopt,
+                             "no rule file named"};
+    }
+    return read;
+}
+
+std::string help_or_version(const Arguments_Read& read, std::string_view program,
+                            std::string_view usage, std::string_view help) {
+    if (read.help) {
+        return std::string(usage).append(help);
+    }
+    return std::string(program).append(" ").append(suite_version()).append("\n");
+}

@@ -1,0 +1,20 @@
+// Putting a whole text into a named file, so that a reader of the file never
+// meets half of it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <system_error>
+
+/// Whether `path` names what standard output already writes to ("-",
+/// /dev/stdout, or the very file): then the text goes there, in order with
+/// whatever else is written to it, and no file is replaced.
+bool is_standard_output(const std::string& path);
+
+/// Writes `text` to a temporary file beside `path` and renames it into
+/// place, so that `path` holds either its old content or all of `text`. A
+/// replaced file keeps its permissions, and its owner and group where the
+/// program may set them. A symbolic link to a file is followed and the file
+/// it names replaced; a device or pipe is written directly. Returns why it
+/// could not, if it could not; then no temporary file is left.
+std::error_code replace_file(const std::string& path, std::string_view text);

@@ -47,10 +47,10 @@ void print_summary(std::ostream& out, const Rule_Base& rule_base,
 void print_grid_heading(std::ostream& out) {
     std::string scores = pad("Game_Score:", label_width);
     std::string times = pad("Game_Time:", label_width);
-    for (Term score = 0; score < term_count(Variable::Game_Score); ++score) {
+    for (const Term score : Terms_Of(Variable::Game_Score)) {
         scores +=
             pad(term_text(Variable::Game_Score, score), time_count * cell_width + 1);
-        for (Term time = 0; time < time_count; ++time) {
+        for (const Term time : Terms_Of(Variable::Game_Time)) {
             times += pad(term_text(Variable::Game_Time, time), cell_width);
         }
         times += ' ';

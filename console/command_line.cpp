@@ -54,12 +54,13 @@ std::optional<Failure> Argument_Walk::walk(std::vector<std::string>& files) {
     bool options_ended = false;
     while (next_ < arguments_.size()) {
         const std::string& argument = arguments_[next_++];
-        if (options_ended || (takes_files && !is_option(argument))) {
+        // "-" names standard input to a program that reads files; to one
+        // that does not, it is an option it does not know.
+        const bool word = !is_option(argument) && (takes_files || argument != "-");
+        if (options_ended || word) {
             files.push_back(argument);
         } else if (argument == "--" && takes_files) {
             options_ended = true;
-        } else if (!is_option(argument) && argument != "-") {
-            files.push_back(argument);
         } else if (std::optional<Failure> error = take_option(argument)) {
             return error;
         }

@@ -4,6 +4,7 @@
 #include "console/number_text.h"
 #include "console/shown_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -59,13 +60,10 @@ Complaint why_not_a_span(std::string_view low, std::string_view high,
 
 /// Whether neighbouring peaks stand far enough apart to be told apart.
 bool peaks_apart(const std::vector<Triangle>& terms) {
-    for (const Triangle& term : terms) {
-        if (term.peak - term.left_foot < closest_peaks ||
-            term.right_foot - term.peak < closest_peaks) {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(terms.begin(), terms.end(), [](const Triangle& term) {
+        return term.peak - term.left_foot >= closest_peaks &&
+               term.right_foot - term.peak >= closest_peaks;
+    });
 }
 
 } // namespace

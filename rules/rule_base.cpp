@@ -55,7 +55,7 @@ std::size_t Rule_Base::conflicting_situations() const {
 
 std::vector<Term> Rule_Base::conclusions(std::size_t situation) const {
     std::vector<Term> terms;
-    for (Term term = 0; term < term_count(conclusion); ++term) {
+    for (const Term term : Terms_Of(conclusion)) {
         if (uses(situation, term).count > 0) {
             terms.push_back(term);
         }

@@ -20,7 +20,7 @@ constexpr std::string_view rule_end = rule_line::end;
 /// `text` as a term of `variable`, if the variable has that term.
 std::optional<Term> find_term(Variable variable, std::string_view text) {
     const Term_Table& table = term_table(variable);
-    for (Term term = 0; term < table.term_count; ++term) {
+    for (const Term term : Terms_Of(variable)) {
         if (table.terms[term] == text) {
             return term;
         }
@@ -43,7 +43,7 @@ const std::array<Segments, variable_count>& line_segments() {
         std::array<Segments, variable_count> segments;
         for (std::size_t place = 0; place < variable_count; ++place) {
             const Variable variable = variable_at(place);
-            for (Term term = 0; term < term_count(variable); ++term) {
+            for (const Term term : Terms_Of(variable)) {
                 segments[place].push_back(std::string(leads[place])
                                               .append(variable_name(variable))
                                               .append(is_keyword)

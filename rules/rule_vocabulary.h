@@ -85,6 +85,34 @@ constexpr std::size_t term_count(Variable variable) {
     return term_table(variable).term_count;
 }
 
+/// Every term of a variable in menu order, for a range-for.
+class Terms_Of {
+public:
+    class Iterator {
+    public:
+        constexpr explicit Iterator(Term term) : term_(term) {}
+        constexpr Term operator*() const { return term_; }
+        constexpr Iterator& operator++() {
+            ++term_;
+            return *this;
+        }
+        constexpr bool operator!=(const Iterator& other) const {
+            return term_ != other.term_;
+        }
+
+    private:
+        Term term_;
+    };
+
+    constexpr explicit Terms_Of(Variable variable)
+        : count_(static_cast<Term>(term_count(variable))) {}
+    static constexpr Iterator begin() { return Iterator(0); }
+    constexpr Iterator end() const { return Iterator(count_); }
+
+private:
+    Term count_;
+};
+
 /// The term of a code; the one place where codes and terms meet.
 constexpr Term term_of(Variable variable, Term_Code code) {
     return static_cast<Term>(code - first_code(variable));
@@ -101,7 +129,7 @@ std::string_view term_text(Variable variable, Term term);
 /// The longest term text of a variable, in bytes.
 constexpr std::size_t longest_term(Variable variable) {
     std::size_t longest = 0;
-    for (Term term = 0; term < term_table(variable).term_count; ++term) {
+    for (const Term term : Terms_Of(variable)) {
         longest = std::max(longest, term_table(variable).terms[term].size());
     }
     return longest;

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -37,10 +38,16 @@ int open_or_closed(const std::string& path, int flags) {
         }
     }
     if (setup.file_size_limit > 0) {
-        // SIGXFSZ keeps its default: whether a write past the limit ends the
+        // SIGXFSZ takes its default: whether a write past the limit ends the
         // program or fails with EFBIG is the program's own choice.
         const rlimit limit{setup.file_size_limit, setup.file_size_limit};
-        ready = ready && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        ready = ready && setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                std::signal(SIGXFSZ, SIG_DFL) != SIG_ERR;
+    }
+    if (setup.as_nobody) {
+        constexpr id_t nobody = 65534;
+        ready = ready && setgroups(0, nullptr) == 0 && setgid(nobody) == 0 &&
+                setuid(nobody) == 0;
     }
     if (ready && chdir(setup.folder.c_str()) == 0) {
         execv(argv[0], argv.data());

@@ -34,6 +34,9 @@ struct Run_Setup {
     int output_descriptor = -1;
     /// The most bytes it may write to a file (RLIMIT_FSIZE); none when 0.
     std::size_t file_size_limit = 0;
+    /// Runs it as the user and group nobody (65534), as a user with no rights
+    /// to the test's files; the test must run as root.
+    bool as_nobody = false;
     Connection connection = Connection::files;
 };
 

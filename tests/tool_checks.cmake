@@ -1,6 +1,5 @@
 # valgrind memcheck, clang-tidy and cppcheck as tests, so that a finding of
 # any of them fails the test run.
-find_program(VALGRIND valgrind REQUIRED)
 find_program(CLANG_TIDY clang-tidy REQUIRED)
 find_program(CPPCHECK cppcheck REQUIRED)
 
@@ -8,7 +7,7 @@ find_program(CPPCHECK cppcheck REQUIRED)
 foreach(session main_path full_disk ends_after_a_failed_pass ends_at_menu_2
                 numbers_run_on_across_files)
   add_test(NAME memcheck_session_${session}
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/memcheck.sh
+    COMMAND ${CMAKE_COMMAND} -E env VALGRIND=${VALGRIND} sh ${CMAKE_CURRENT_SOURCE_DIR}/memcheck.sh
       $<TARGET_FILE:rule_writer> $<TARGET_FILE:rule_check> ${fuzz_corpus}/${session})
 endforeach()
 add_test(NAME memcheck_fuzz_corpus
@@ -16,15 +15,19 @@ add_test(NAME memcheck_fuzz_corpus
     --errors-for-leak-kinds=definite,indirect,possible
     $<TARGET_FILE:dialogue_fuzz_replay> ${fuzz_corpus})
 
-file(GLOB_RECURSE project_sources CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/console/*.cpp ${PROJECT_SOURCE_DIR}/rules/*.cpp ${PROJECT_SOURCE_DIR}/dialogue/*.cpp
-  ${PROJECT_SOURCE_DIR}/check/*.cpp ${PROJECT_SOURCE_DIR}/export/*.cpp
+list(TRANSFORM suite_folders APPEND /*.cpp OUTPUT_VARIABLE source_patterns)
+list(TRANSFORM source_patterns PREPEND ${PROJECT_SOURCE_DIR}/)
+file(GLOB_RECURSE project_sources CONFIGURE_DEPENDS ${source_patterns}
   ${PROJECT_SOURCE_DIR}/tests/*.cpp)
+# The project's own headers are checked with the files that include them.
+list(JOIN suite_folders "|" folder_names)
+set(header_filter "(${folder_names}|tests)/")
 # One test a file, so that they run side by side and a finding names its file.
 foreach(source ${project_sources})
   file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
   add_test(NAME clang_tidy:${name}
-    COMMAND ${CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet ${source})
+    COMMAND ${CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet
+      --header-filter=${header_filter} ${source})
 endforeach()
 add_test(NAME cppcheck
   COMMAND ${CPPCHECK} --enable=warning,style,performance,portability --std=c++17

@@ -57,6 +57,35 @@ TEST(Rule_Batch, appends_after_earlier_lines) {
                                    expected_batch(12, "DNEU", "NEU", "ONEU"));
 }
 
+// A file replaced (mv new rules.txt) or deleted while the user answers the
+// menus: the batch goes to the file the name names when it is written.
+TEST(Rule_Batch, goes_to_the_file_its_name_names_when_written) {
+    struct Row {
+        const char* name;
+        bool replaced; ///< else deleted
+    };
+    for (const Row& row : {Row{"replaced", true}, Row{"deleted", false}}) {
+        SCOPED_TRACE(row.name);
+        const Scratch_Folder folder;
+        const auto path = folder.path() / "rules.txt";
+        write_file(path, "old\n");
+        Rule_File_Opening opening = open_rule_file(path.string());
+        ASSERT_TRUE(opening.file) << opening.error.message();
+        if (row.replaced) {
+            write_file(folder.path() / "new", "new\n");
+            std::filesystem::rename(folder.path() / "new", path);
+        } else {
+            std::filesystem::remove(path);
+        }
+        std::int32_t rule_number = 0;
+
+        EXPECT_FALSE(write_rule_batch(*opening.file, {2, 1, 4}, rule_number));
+
+        EXPECT_EQ(read_file(path), (row.replaced ? "new\n" : "") +
+                                       expected_batch(0, "SDEF", "OWN", "NEU"));
+    }
+}
+
 // A batch never glues its first rule onto a line someone left unfinished.
 TEST(Rule_Batch, starts_on_a_line_of_its_own) {
     struct Row {

@@ -1,0 +1,77 @@
+// The command line every program reads: --help and --version win over
+// anything, "--" ends the options, and each wrong argument is named.
+#include "console/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool takes_files;
+    std::vector<std::string> files;
+    bool help;
+    bool version;
+    std::string error; ///< "WHAT 'NAME': REASON", or "" for none
+};
+
+std::string text_of(const std::optional<Failure>& failure) {
+    if (!failure) {
+        return "";
+    }
+    std::string text = failure->what;
+    if (failure->name) {
+        text += " '" + *failure->name + "'";
+    }
+    return failure->reason.empty() ? text : text + ": " + failure->reason;
+}
+
+TEST(Command_Line, reads_files_options_and_what_wins) {
+    const Row rows[] = {
+        {"files_and_standard_input", {"a", "-", "b"}, true, {"a", "-", "b"}, false, false, ""},
+        {"a_flag_between_files", {"a", "--all", "b"}, true, {"a", "b"}, false, false, ""},
+        {"a_value_joined_and_apart", {"--size=3", "--size", "4", "a"}, true, {"a"}, false, false, ""},
+        {"options_end_at_two_dashes", {"--", "--all", "-"}, true, {"--all", "-"}, false, false, ""},
+        {"help_wins_over_an_unknown_option", {"-x", "--help"}, true, {}, true, false, ""},
+        {"help_wins_over_a_bad_value", {"--size", "x", "--help"}, true, {}, true, false, ""},
+        {"help_wins_over_version", {"--version", "--help"}, true, {}, true, false, ""},
+        {"version_wins_over_a_missing_file", {"--version"}, true, {}, false, true, ""},
+        {"help_after_two_dashes_is_a_file", {"--", "--help"}, true, {"--help"}, false, false, ""},
+        {"an_unknown_option", {"a", "--every"}, true, {"a"}, false, false,
+         "unknown option '--every': tool knows --all, --size, --help and --version"},
+        {"a_bad_value", {"--size", "x", "a"}, true, {}, false, false, "bad --size 'x': not a size"},
+        {"a_missing_value", {"a", "--size"}, true, {"a"}, false, false,
+         "no value for option '--size'"},
+        {"no_file", {"--all"}, true, {}, false, false, "cannot use: no rule file named"},
+        {"a_word_where_no_file_is_taken", {"a"}, false, {"a"}, false, false,
+         "unexpected argument 'a': tool asks for its file names"},
+        {"an_unknown_option_before_a_word", {"a", "-"}, false, {"a"}, false, false,
+         "unknown option '-': tool knows --all, --size, --help and --version"},
+        {"two_dashes_where_no_file_is_taken", {"--"}, false, {}, false, false,
+         "unknown option '--': tool knows --all, --size, --help and --version"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bool all = false;
+        const Command_Grammar grammar{
+            "tool",
+            {{"--all", &all}},
+            {{"--size",
+              [](const std::string& value) -> Complaint {
+                  return value == "x" ? "not a size" : "";
+              }}},
+            row.takes_files ? "use" : ""};
+
+        const Arguments_Read read = read_arguments(row.arguments, grammar);
+
+        EXPECT_EQ(text_of(read.error), row.error);
+        EXPECT_EQ(read.help, row.help);
+        EXPECT_EQ(read.version, row.version);
+        if (!read.only_prints()) {
+            EXPECT_EQ(read.files, row.files);
+        }
+    }
+}
+
+} // namespace

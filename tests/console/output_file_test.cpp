@@ -1,0 +1,142 @@
+// The all-or-nothing output file, through rule_export's -o: what it writes
+// onto standard output, a replaced file's owner, a folder that takes no new
+// file, and a file-size limit.
+#include "console/output_file.h"
+#include "expected_rules.h"
+#include "program_run.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t nobody = 65534;
+
+/// The engine rule_export writes for `rules` on standard output.
+std::string engine_of(const fs::path& folder) {
+    const Run_Result run = run_program({RULE_EXPORT_PROGRAM, {"rules.txt"}, folder});
+    EXPECT_EQ(run.status, 0);
+    return run.output;
+}
+
+void write_rules(const fs::path& folder) {
+    write_file(folder / "rules.txt", expected_batch(0, "SDEF", "OWN", "NEU"));
+}
+
+// { echo header; rule_export -o /dev/stdout rules.txt; echo footer; } >> log
+TEST(Output_File, onto_standard_output_goes_in_order_after_what_is_there) {
+    const Scratch_Folder folder;
+    write_rules(folder.path());
+    const std::string engine = engine_of(folder.path());
+    for (const std::string target : {"/dev/stdout", "/proc/self/fd/1", "log", "-"}) {
+        SCOPED_TRACE(target);
+        const fs::path log = folder.path() / "log";
+        write_file(log, "header\n");
+        const int appending = open(log.c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(appending, 0);
+        Run_Setup setup{RULE_EXPORT_PROGRAM, {"-o", target, "rules.txt"}, folder.path()};
+        setup.output_descriptor = appending;
+
+        const Run_Result run = run_program(setup);
+        ASSERT_EQ(write(appending, "footer\n", 7), 7);
+        close(appending);
+
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(read_file(log), "header\n" + engine + "footer\n");
+    }
+}
+
+TEST(Output_File, a_replaced_file_keeps_its_owner_group_and_mode) {
+    const Scratch_Folder folder;
+    const fs::path target = folder.path() / "engine.fll";
+    write_file(target, "old\n");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    // Only root may give a file away; anyone else keeps their own.
+    (void)chown(target.c_str(), nobody, nobody);
+    struct stat before {};
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+    EXPECT_FALSE(replace_file(target, "new\n"));
+
+    struct stat after {};
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(read_file(target), "new\n");
+    EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not written over";
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode & 07777U, 0640U);
+}
+
+// A file the user may write, in a folder where they may make no file: the
+// rename cannot happen, and the message says why.
+TEST(Output_File, names_a_folder_that_takes_no_new_file) {
+    ASSERT_EQ(geteuid(), 0U) << "this test makes files for another user: run it as root";
+    const Scratch_Folder folder;
+    write_rules(folder.path());
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod((folder.path() / "rules.txt").c_str(), 0644), 0);
+    const fs::path shut = folder.path() / "shut";
+    ASSERT_TRUE(fs::create_directory(shut));
+    ASSERT_EQ(chmod(shut.c_str(), 0755), 0);
+    write_file(shut / "out.fll", "old\n");
+    ASSERT_EQ(chown((shut / "out.fll").c_str(), nobody, nobody), 0);
+    Run_Setup setup{RULE_EXPORT_PROGRAM, {"-o", "shut/out.fll", "rules.txt"}, folder.path()};
+    setup.as_nobody = true;
+
+    const Run_Result run = run_program(setup);
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "rule_export: cannot write 'shut/out.fll': the folder does not "
+                          "allow a new file there\n");
+    EXPECT_EQ(read_file(shut / "out.fll"), "old\n");
+}
+
+// SIGXFSZ would end the program with the temporary file left behind.
+TEST(Output_File, a_file_size_limit_is_told_and_leaves_nothing_behind) {
+    struct Row {
+        std::string program;
+        std::vector<std::string> arguments;
+        std::optional<std::string> output_to;
+        std::string errors;
+    };
+    const Row rows[] = {
+        {RULE_EXPORT_PROGRAM, {"-o", "engine.fll", "rules.txt"}, std::nullopt,
+         "rule_export: cannot write 'engine.fll': File too large\n"},
+        {RULE_EXPORT_PROGRAM, {"rules.txt"}, "report",
+         "rule_export: cannot write standard output: File too large\n"},
+        {RULE_CHECK_PROGRAM, {"rules.txt"}, "report",
+         "rule_check: cannot write standard output: File too large\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments.front());
+        const Scratch_Folder folder;
+    write_rules(folder.path());
+        Run_Setup setup{row.program, row.arguments, folder.path()};
+        if (row.output_to) {
+            setup.output_to = (folder.path() / *row.output_to).string();
+        }
+        setup.file_size_limit = 100;
+
+        const Run_Result run = run_program(setup);
+
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.errors, row.errors);
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            left.push_back(entry.path().filename().string());
+        }
+        std::sort(left.begin(), left.end());
+        const std::vector<std::string> expected =
+            row.output_to ? std::vector<std::string>{"report", "rules.txt"}
+                          : std::vector<std::string>{"rules.txt"};
+        EXPECT_EQ(left, expected);
+    }
+}
+
+} // namespace

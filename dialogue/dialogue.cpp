@@ -59,6 +59,7 @@ public:
 private:
     Pass_End run_pass();
     Reply_Reader& prompt(std::string_view text);
+    void say(std::string_view text);
     std::optional<Rule_File> open_named_file(const std::string& name);
     std::optional<Rule_Choice> ask_rule_choice();
     std::optional<Term_Code> ask_menu_choice(const Menu& menu);
@@ -103,7 +104,7 @@ Pass_End Dialogue::run_pass() {
     if (!choice || !ask_start_number()) {
         return input_ended(*name);
     }
-    out_ << before_batch;
+    say(before_batch);
     if (!rule_file) {
         skip_rule_batch(rule_number_);
     } else if (const std::error_code error =
@@ -118,8 +119,15 @@ Pass_End Dialogue::run_pass() {
 // replies a script has already sent need no wait, and their prompts go out
 // together with a later one.
 Reply_Reader& Dialogue::prompt(std::string_view text) {
-    out_ << text;
+    say(text);
     return input_;
+}
+
+// Straight into the stream's buffer: a sentry for each prompt would cost more
+// than copying it. A buffer that cannot write keeps its failure for the
+// flush at the end, which tells it.
+void Dialogue::say(std::string_view text) {
+    out_.rdbuf()->sputn(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 std::optional<Rule_File> Dialogue::open_named_file(const std::string& name) {

@@ -35,7 +35,7 @@ int Reply_Reader::peek() {
 int Reply_Reader::take() {
     const int c = peek();
     if (c != end_of_input) {
-        input_->sbumpc();
+        pass();
     }
     return c;
 }
@@ -43,15 +43,16 @@ int Reply_Reader::take() {
 // A word longer than anyone needs is still read through, but not kept, so
 // that input without white space cannot fill the memory.
 std::optional<std::string> Reply_Reader::read_word(std::size_t longest_kept) {
-    while (is_white_space(peek())) {
-        take();
+    int c = peek();
+    for (; is_white_space(c); c = peek()) {
+        pass();
     }
-    if (peek() == end_of_input) {
+    if (c == end_of_input) {
         return std::nullopt;
     }
     std::string word;
-    for (int c = peek(); c != end_of_input && !is_white_space(c); c = peek()) {
-        take();
+    for (; c != end_of_input && !is_white_space(c); c = peek()) {
+        pass();
         if (word.size() < longest_kept) {
             word.push_back(static_cast<char>(c));
         }
@@ -63,23 +64,26 @@ std::optional<std::string> Reply_Reader::read_word(std::size_t longest_kept) {
 // and a reply with a sign but no digit is refused.
 Reply_Reader::Magnitude Reply_Reader::read_magnitude(std::uint64_t limit,
                                                      std::uint64_t negative_limit) {
-    while (is_white_space(peek())) {
-        take();
+    int c = peek();
+    for (; is_white_space(c); c = peek()) {
+        pass();
     }
-    if (peek() == end_of_input) {
+    if (c == end_of_input) {
         return {Reply_Status::ended, false, 0};
     }
-    const bool negative = peek() == '-';
-    if (negative || peek() == '+') {
-        take();
+    const bool negative = c == '-';
+    if (negative || c == '+') {
+        pass();
+        c = peek();
     }
     const std::uint64_t most = negative ? negative_limit : limit;
     bool any_digit = false;
     bool too_large = false;
     std::uint64_t value = 0;
-    while (is_digit(peek())) {
+    for (; is_digit(c); c = peek()) {
+        pass();
         any_digit = true;
-        value = value * 10 + static_cast<std::uint64_t>(take() - '0');
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
         too_large = too_large || value > most;
         value = too_large ? 0 : value;
     }
@@ -116,6 +120,6 @@ std::optional<char> Reply_Reader::read_answer_letter() {
 
 void Reply_Reader::discard_rest_of_line() {
     for (int c = peek(); c != end_of_input && c != '\n'; c = peek()) {
-        take();
+        pass();
     }
 }

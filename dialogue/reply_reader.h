@@ -62,6 +62,8 @@ private:
 
     int peek();
     int take();
+    /// Moves past the character the last peek() saw, which was not the end.
+    void pass() { input_->sbumpc(); }
     Magnitude read_magnitude(std::uint64_t limit, std::uint64_t negative_limit);
 
     std::streambuf* input_;

@@ -21,3 +21,7 @@ std::string engine_text(const Engine& engine, Engine_Format format);
 
 /// The shortest text that reads back as exactly `value`, in every locale.
 std::string number_text(double value);
+
+/// number_text with a decimal point before any exponent (`1.0e+09`), as an
+/// IEC 61131-3 real literal has it.
+std::string fcl_number_text(double value);

@@ -42,8 +42,11 @@ const std::string writer_session = "rules.txt\n2\n1\n4\nn\ny\n"
                                    "new.txt\n2\n1\n5\ny\n0\ny\n"
                                    "rules.txt\n7\n3\n7\nn\nn\n";
 
-// rule_check and rule_export give up today on a read that EINTR interrupts,
-// so their rows fail until rules/ retries it as rule_writer does.
+// Rows that fail today, and pass once these are mended: rule_check and
+// rule_export give up on a read that EINTR interrupts (rules/ does not retry
+// it, as rule_writer does), and rule_writer loses a message when EINTR
+// interrupts its write to standard error (std::cerr goes through stdio,
+// which does not retry it).
 const std::vector<Faulted_Run>& faulted_runs() {
     static const std::vector<Faulted_Run> runs = {
         {"rule_writer_session",
@@ -51,6 +54,12 @@ const std::vector<Faulted_Run>& faulted_runs() {
          {},
          writer_session,
          {"rules.txt", "new.txt"},
+         ""},
+        {"rule_writer_telling_a_file_it_cannot_open",
+         RULE_WRITER_PROGRAM,
+         {},
+         "no_such_folder/rules.txt\n2\n1\n4\nn\ny\nrules.txt\n7\n3\n7\nn\nn\n",
+         {"rules.txt"},
          ""},
         {"rule_check_two_files",
          RULE_CHECK_PROGRAM,
@@ -293,7 +302,10 @@ std::string broken_promise(const Faulted_Run& run, const Fault& fault,
                                     faulted.files == unfaulted.files;
         return rest_unchanged ? "" : "a failed write to standard error changed the run";
     }
-    if (faulted.result.status == unfaulted.result.status) {
+    // A run that failed without the fault has its failure status already.
+    const bool failed_already = unfaulted.result.status != 0 &&
+                                tells_a_failure(run.program, unfaulted, Outcome{});
+    if (faulted.result.status == unfaulted.result.status && !failed_already) {
         return "it ended with the status it has without the fault";
     }
     return tells_a_failure(run.program, faulted, unfaulted)

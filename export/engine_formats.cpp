@@ -23,10 +23,11 @@ const std::vector<Triangle>& terms_of(const Engine& engine, Variable variable) {
 }
 
 std::string range_of(const Engine& engine, Variable variable,
-                     std::string_view separator) {
+                     std::string_view separator,
+                     std::string (*written)(double) = number_text) {
     const std::vector<Triangle>& terms = terms_of(engine, variable);
-    return number_text(terms.front().peak) + std::string(separator) +
-           number_text(terms.back().peak);
+    return written(terms.front().peak) + std::string(separator) +
+           written(terms.back().peak);
 }
 
 std::string rule_sentence(const Rule& rule) {
@@ -91,12 +92,15 @@ std::string fll_text(const Engine& engine) {
 
 void append_fcl_terms(std::string& text, const Engine& engine, Variable variable) {
     const std::vector<Triangle>& terms = terms_of(engine, variable);
+    const std::string zero = fcl_number_text(0.0);
+    const std::string one = fcl_number_text(1.0);
     for (std::size_t index = 0; index < terms.size(); ++index) {
         text.append("    TERM ")
             .append(term_at(variable, index))
-            .append(" := (" + number_text(terms[index].left_foot) + ", 0) (")
-            .append(number_text(terms[index].peak) + ", 1) (")
-            .append(number_text(terms[index].right_foot) + ", 0);\n");
+            .append(" := (" + fcl_number_text(terms[index].left_foot) + ", " + zero)
+            .append(") (" + fcl_number_text(terms[index].peak) + ", " + one)
+            .append(") (" + fcl_number_text(terms[index].right_foot) + ", " + zero)
+            .append(");\n");
     }
 }
 
@@ -121,7 +125,7 @@ std::string fcl_text(const Engine& engine) {
     text.append("DEFUZZIFY ").append(variable_name(conclusion)).append("\n");
     append_fcl_terms(text, engine, conclusion);
     text.append("    ACCU : MAX;\n    METHOD : COG;\n    RANGE := (")
-        .append(range_of(engine, conclusion, " .. "))
+        .append(range_of(engine, conclusion, " .. ", fcl_number_text))
         .append(");\nEND_DEFUZZIFY\n\nRULEBLOCK rules\n    AND : MIN;\n"
                 "    ACT : MIN;\n");
     for (std::size_t index = 0; index < engine.rules.size(); ++index) {
@@ -232,4 +236,13 @@ std::string engine_text(const Engine& engine, Engine_Format format) {
         break;
     }
     return fll_text(engine);
+}
+
+std::string fcl_number_text(double value) {
+    std::string text = number_text(value);
+    if (text.find('.') == std::string::npos) {
+        const std::size_t exponent = text.find('e');
+        text.insert(exponent == std::string::npos ? text.size() : exponent, ".0");
+    }
+    return text;
 }

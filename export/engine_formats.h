@@ -27,3 +27,7 @@ std::optional<Engine_Format> format_named(std::string_view name);
 std::optional<Engine_Format> format_of_file(std::string_view path);
 
 std::string engine_text(const Engine& engine, Engine_Format format);
+
+/// number_text with a decimal point before any exponent (`1.0e+09`), as an
+/// IEC 61131-3 real literal has it.
+std::string fcl_number_text(double value);

@@ -1,5 +1,5 @@
-# valgrind memcheck, clang-tidy and cppcheck as tests, so that a finding of
-# any of them fails the test run.
+# valgrind memcheck, clang-tidy, cppcheck and strace's fault injection as
+# tests, so that a finding of any of them fails the test run.
 find_program(CLANG_TIDY clang-tidy REQUIRED)
 find_program(CPPCHECK cppcheck REQUIRED)
 
@@ -33,3 +33,11 @@ add_test(NAME cppcheck
   COMMAND ${CPPCHECK} --enable=warning,style,performance,portability --std=c++17
     --library=googletest --library=posix --inline-suppr --error-exitcode=1 --quiet
     -I ${PROJECT_SOURCE_DIR} -I ${CMAKE_CURRENT_SOURCE_DIR} ${project_sources})
+
+# Each system call of each program failed in turn by strace, which a setup
+# test installs when it is missing. Not in sanitizer builds, whose runtimes
+# make calls of their own that no program could answer for.
+add_test(NAME install_strace COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/install_strace.sh)
+set_tests_properties(install_strace PROPERTIES FIXTURES_SETUP strace)
+add_folder_tests(injected_fault SOURCES injected_fault_test.cpp
+  PROPERTIES FIXTURES_REQUIRED strace)

@@ -343,4 +343,59 @@ TEST(Number_Text, reads_back_exactly_in_the_c_locale) {
     EXPECT_EQ(number_text(0.1), "0.1");
 }
 
+TEST(Fcl_Number_Text, puts_a_point_before_any_exponent_and_reads_back_exactly) {
+    const std::pair<double, std::string> cases[] = {
+        {0.0, "0.0"},
+        {-0.0, "0.0"},
+        {60.0, "60.0"},
+        {-1.0, "-1.0"},
+        {0.1, "0.1"},
+        {33.333333333333336, "33.333333333333336"},
+        {1e9, "1.0e+09"},
+        {-1e-6, "-1.0e-06"},
+        {1.5e20, "1.5e+20"},
+        {-4.000000000000001e-06, "-4.000000000000001e-06"},
+        {std::numeric_limits<double>::denorm_min(), "5.0e-324"},
+    };
+    for (const auto& [value, expected] : cases) {
+        const std::string text = fcl_number_text(value);
+
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
+    }
+}
+
+TEST(Rule_Export,
+     writes_fcl_numbers_as_real_literals_and_leaves_fll_and_fis_as_they_were) {
+    const Scratch_Folder folder;
+    const std::vector<std::string> range = {"--range", "Puck_Position=0:6e9", "--range",
+                                            "Desired_Position=-6e-6:0", "a"};
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"fcl",
+         {"    TERM SDEF := (0.0, 0.0) (1.0e+09, 1.0) (2.0e+09, 0.0);\n",
+          "    TERM DOFF := (-1.0000000000000006e-06, 0.0) (0.0, 1.0) (1.0e-06, "
+          "0.0);\n",
+          "    RANGE := (-6.0e-06 .. 0.0);\n"}},
+        {"fll",
+         {"  term: SDEF Triangle 0 1e+09 2e+09\n",
+          "  term: DOFF Triangle -1.0000000000000006e-06 0 1e-06\n",
+          "  range: -6e-06 0\n"}},
+        {"fis",
+         {"MF2='SDEF':'trimf',[0 1e+09 2e+09]\n",
+          "MF7='DOFF':'trimf',[-1.0000000000000006e-06 0 1e-06]\n",
+          "Range=[-6e-06 0]\n"}},
+    };
+    for (const auto& [format, lines] : cases) {
+        std::vector<std::string> arguments = {"--format", format};
+        arguments.insert(arguments.end(), range.begin(), range.end());
+        const Export_Run run = export_in(folder, arguments, {{"a", sdef_own}});
+
+        ASSERT_EQ(run.status, 0) << run.errors;
+        for (const std::string& line : lines) {
+            EXPECT_NE(run.output.find(line), std::string::npos)
+                << format << ": " << line;
+        }
+    }
+}
+
 } // namespace

@@ -1,0 +1,353 @@
+// Each system call a program makes, failed in turn with strace's fault
+// injection: the run ends as it would have, or tells the failure and ends with
+// another status, and leaves every file it writes whole.
+#include "expected_rules.h"
+#include "program_run.h"
+#include "rule_file_check.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// One row of the table: a program run in a folder that starts as
+/// `starting_files()` makes it.
+struct Faulted_Run {
+    std::string name; ///< the row's name in the test's name
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string input;
+    /// The files it writes: rule files, which must hold whole batches of
+    /// rules whatever happens, and the one below.
+    std::vector<std::string> writes;
+    /// The one of them written all or nothing (an -o target), or "".
+    std::string all_or_nothing;
+};
+
+// Names the row in gtest's messages.
+void PrintTo(const Faulted_Run& run, std::ostream* out) {
+    *out << run.name;
+}
+
+/// rule_writer's session: three passes into two files, one of them new.
+const std::string writer_session = "rules.txt\n2\n1\n4\nn\ny\n"
+                                   "new.txt\n2\n1\n5\ny\n0\ny\n"
+                                   "rules.txt\n7\n3\n7\nn\nn\n";
+
+// Rows that fail today, and pass once these are mended: rule_check and
+// rule_export give up on a read that EINTR interrupts (rules/ does not retry
+// it, as rule_writer does), and rule_writer loses a message when EINTR
+// interrupts its write to standard error (std::cerr goes through stdio,
+// which does not retry it).
+const std::vector<Faulted_Run>& faulted_runs() {
+    static const std::vector<Faulted_Run> runs = {
+        {"rule_writer_session",
+         RULE_WRITER_PROGRAM,
+         {},
+         writer_session,
+         {"rules.txt", "new.txt"},
+         ""},
+        {"rule_writer_telling_a_file_it_cannot_open",
+         RULE_WRITER_PROGRAM,
+         {},
+         "no_such_folder/rules.txt\n2\n1\n4\nn\ny\nrules.txt\n7\n3\n7\nn\nn\n",
+         {"rules.txt"},
+         ""},
+        {"rule_check_two_files",
+         RULE_CHECK_PROGRAM,
+         {"rules.txt", "more.txt"},
+         "",
+         {},
+         ""},
+        {"rule_export_replacing_a_file",
+         RULE_EXPORT_PROGRAM,
+         {"-o", "engine.fis", "rules.txt", "more.txt"},
+         "",
+         {"engine.fis"},
+         "engine.fis"},
+        {"rule_export_making_a_file_from_standard_input",
+         RULE_EXPORT_PROGRAM,
+         {"-o", "new.fcl", "-"},
+         expected_batch(40, "DNEU", "NEU", "ONEU"),
+         {"new.fcl"},
+         "new.fcl"},
+    };
+    return runs;
+}
+
+/// The folder every run starts in: two rule files that disagree in places,
+/// and an engine written earlier.
+std::map<std::string, std::string> starting_files() {
+    return {{"rules.txt", expected_batch(0, "SDEF", "OWN", "NEU") +
+                              expected_batch(12, "SDEF", "OWN", "ONEU")},
+            {"more.txt", expected_batch(24, "DOFF", "OPP", "DOFF")},
+            {"engine.fis", "an engine written earlier\n"}};
+}
+
+std::map<std::string, std::string> files_in(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = read_file(entry.path()).value_or("");
+    }
+    return files;
+}
+
+/// strace's path, found as the shell finds it, or "".
+std::string strace_program() {
+    const char* const path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? std::string(path) : std::string());
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const fs::path candidate = fs::path(folder) / "strace";
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate.string();
+        }
+    }
+    return {};
+}
+
+/// A finished run: what the program said and ended with, and the folder.
+struct Outcome {
+    Run_Result result;
+    std::map<std::string, std::string> files;
+    std::string trace; ///< strace's log
+};
+
+/// One system call the program made, as strace's fault injection names it.
+struct System_Call {
+    std::string name;
+    int occurrence;   ///< counted from 1 among the calls of that name
+    std::string text; ///< as strace shows it, for the failure's report
+};
+
+/// A fault to inject: `error` on one occurrence of a call.
+struct Fault {
+    System_Call call;
+    std::string error;
+};
+
+/// `run` under strace with `options`, in a fresh starting folder.
+Outcome run_traced(const std::string& strace, const Faulted_Run& run,
+                   const std::vector<std::string>& options) {
+    const Scratch_Folder folder;
+    for (const auto& [name, content] : starting_files()) {
+        write_file(folder.path() / name, content);
+    }
+    const Scratch_Folder log_folder;
+    const fs::path log = log_folder.path() / "trace";
+    std::vector<std::string> arguments = {"-f", "-qq", "-o", log.string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back(run.program);
+    arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
+    Outcome outcome;
+    outcome.result = run_program({strace, arguments, folder.path(), run.input},
+                                 std::chrono::seconds(20));
+    outcome.files = files_in(folder.path());
+    outcome.trace = read_file(log).value_or("");
+    return outcome;
+}
+
+class Injected_Faults : public testing::TestWithParam<Faulted_Run> {};
+
+/// Calls whose injected failure stands for nothing that happens:
+/// - close: the descriptor stays open, where a real failed close frees it;
+/// - brk: the kernel answers with the old break, never an error code, and
+///   glibc would take the code for the new break;
+/// - futex: glibc takes any unexpected error for a broken kernel and aborts;
+/// - getrandom: glibc's temporary names call it only now and then, and fall
+///   back to the clock when it fails.
+bool left_out(const std::string& call) {
+    return call == "close" || call == "brk" || call == "futex" || call == "getrandom";
+}
+
+/// The calls the program itself makes, from the first one whose stack
+/// reaches into the program's own file (the dynamic loader's come before),
+/// less those left out.
+std::vector<System_Call> program_calls(const std::string& trace,
+                                       const std::string& program) {
+    static const std::regex call_line(R"(^\d+ +(\w+)\(.*)");
+    const std::string own_frame = " > " + fs::canonical(program).string() + "(";
+    std::map<std::string, int> seen;
+    std::vector<System_Call> calls;
+    bool started = false;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_match(line, match, call_line)) {
+            calls.push_back({match[1], ++seen[match[1]], line});
+        } else if (!started && line.rfind(own_frame, 0) == 0) {
+            started = true;
+            calls.erase(calls.begin(), calls.end() - 1);
+        }
+    }
+    if (!started) {
+        calls.clear();
+    }
+    calls.erase(
+        std::remove_if(calls.begin(), calls.end(),
+                       [](const System_Call& call) { return left_out(call.name); }),
+        calls.end());
+    return calls;
+}
+
+bool is_write(const System_Call& call) {
+    return call.name == "write" || call.name == "writev" || call.name == "pwrite64";
+}
+
+bool is_read(const System_Call& call) {
+    return call.name == "read" || call.name == "readv" || call.name == "pread64";
+}
+
+/// EIO on every call, ENOSPC and EINTR on writes, EINTR on reads.
+std::vector<Fault> faults_for(const std::vector<System_Call>& calls) {
+    std::vector<Fault> faults;
+    for (const System_Call& call : calls) {
+        faults.push_back({call, "EIO"});
+        if (is_write(call)) {
+            faults.push_back({call, "ENOSPC"});
+        }
+        if (is_write(call) || is_read(call)) {
+            faults.push_back({call, "EINTR"});
+        }
+    }
+    return faults;
+}
+
+bool same_end(const Outcome& one, const Outcome& other) {
+    return one.result.status == other.result.status &&
+           one.result.output == other.result.output &&
+           one.result.errors == other.result.errors && one.files == other.files;
+}
+
+/// A line on standard error naming the program that the run without the
+/// fault did not print.
+bool tells_a_failure(const std::string& program, const Outcome& faulted,
+                     const Outcome& unfaulted) {
+    const std::string prefix = fs::path(program).filename().string() + ": ";
+    std::istringstream lines(faulted.result.errors);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(prefix, 0) == 0 &&
+            unfaulted.result.errors.find(line + "\n") == std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// A write to standard error cannot tell its own failure: everything else
+/// must be as without the fault.
+bool writes_errors(const Fault& fault) {
+    return is_write(fault.call) &&
+           fault.call.text.find(fault.call.name + "(2,") != std::string::npos;
+}
+
+/// What is wrong with one file the run left, or "".
+std::string broken_file(const Faulted_Run& run, const std::string& name,
+                        const std::string& content, const Outcome& unfaulted) {
+    const std::map<std::string, std::string> before = starting_files();
+    if (std::find(run.writes.begin(), run.writes.end(), name) == run.writes.end()) {
+        const bool untouched = before.count(name) > 0 && before.at(name) == content;
+        return untouched ? "" : "is left beside the files, or changed";
+    }
+    if (name != run.all_or_nothing) {
+        return find_broken_batch(content);
+    }
+    const bool old_text = before.count(name) > 0 && before.at(name) == content;
+    const bool new_text =
+        unfaulted.files.count(name) > 0 && unfaulted.files.at(name) == content;
+    return old_text || new_text ? ""
+                                : "holds neither its old text nor the whole new one";
+}
+
+/// What is wrong with the files the run left, or "".
+std::string broken_files(const Faulted_Run& run, const Outcome& faulted,
+                         const Outcome& unfaulted) {
+    for (const auto& [name, content] : faulted.files) {
+        if (const std::string error = broken_file(run, name, content, unfaulted);
+            !error.empty()) {
+            return std::string("'").append(name).append("': ").append(error);
+        }
+    }
+    return "";
+}
+
+/// What is wrong with the run that met `fault`, or "".
+std::string broken_promise(const Faulted_Run& run, const Fault& fault,
+                           const Outcome& faulted, const Outcome& unfaulted) {
+    if (faulted.result.status < 0) {
+        return "it died of a signal or hung";
+    }
+    if (faulted.trace.find("(INJECTED)") == std::string::npos) {
+        return "the fault was not injected: the program's calls changed between runs";
+    }
+    if (std::string files = broken_files(run, faulted, unfaulted); !files.empty()) {
+        return files;
+    }
+    if (same_end(faulted, unfaulted)) {
+        return "";
+    }
+    if (fault.error == "EINTR") {
+        return "an interrupted call changed how the run ended";
+    }
+    if (writes_errors(fault)) {
+        const bool rest_unchanged = faulted.result.status == unfaulted.result.status &&
+                                    faulted.result.output == unfaulted.result.output &&
+                                    faulted.files == unfaulted.files;
+        return rest_unchanged ? "" : "a failed write to standard error changed the run";
+    }
+    // A run that failed without the fault has its failure status already.
+    const bool failed_already = unfaulted.result.status != 0 &&
+                                tells_a_failure(run.program, unfaulted, Outcome{});
+    if (faulted.result.status == unfaulted.result.status && !failed_already) {
+        return "it ended with the status it has without the fault";
+    }
+    return tells_a_failure(run.program, faulted, unfaulted)
+               ? ""
+               : "it did not tell the failure on standard error";
+}
+
+std::string described(const Fault& fault, const Outcome& faulted,
+                      const std::string& why) {
+    return fault.call.name + " #" + std::to_string(fault.call.occurrence) + " (" +
+           fault.call.text + ") failing with " + fault.error + ": " + why +
+           "\n  status " + std::to_string(faulted.result.status) +
+           ", standard error:\n" + faulted.result.errors;
+}
+
+TEST_P(Injected_Faults, each_failed_call_is_told_or_changes_nothing) {
+    const Faulted_Run& run = GetParam();
+    const std::string strace = strace_program();
+    ASSERT_FALSE(strace.empty())
+        << "strace is missing: install Debian's package strace";
+    // -k shows each call's stack, where the program's own first call shows.
+    const Outcome unfaulted = run_traced(strace, run, {"-k"});
+    ASSERT_GE(unfaulted.result.status, 0) << unfaulted.result.errors;
+    const std::vector<System_Call> calls = program_calls(unfaulted.trace, run.program);
+    ASSERT_FALSE(calls.empty()) << "no call of the program's own in the trace";
+    for (const Fault& fault : faults_for(calls)) {
+        const std::string& name = fault.call.name;
+        const Outcome faulted =
+            run_traced(strace, run,
+                       {"-e", "trace=" + name, "-e",
+                        "inject=" + name + ":error=" + fault.error +
+                            ":when=" + std::to_string(fault.call.occurrence)});
+        if (const std::string why = broken_promise(run, fault, faulted, unfaulted);
+            !why.empty()) {
+            ADD_FAILURE() << described(fault, faulted, why);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each_Run, Injected_Faults, testing::ValuesIn(faulted_runs()),
+                         [](const testing::TestParamInfo<Faulted_Run>& info) {
+                             return info.param.name;
+                         });
+
+} // namespace

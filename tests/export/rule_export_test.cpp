@@ -369,21 +369,21 @@ TEST(Rule_Export,
      writes_fcl_numbers_as_real_literals_and_leaves_fll_and_fis_as_they_were) {
     const Scratch_Folder folder;
     const std::vector<std::string> range = {"--range", "Puck_Position=0:6e9", "--range",
-                                            "Desired_Position=-6e-6:0", "a"};
+                                            "Desired_Position=-6e-5:0", "a"};
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {"fcl",
          {"    TERM SDEF := (0.0, 0.0) (1.0e+09, 1.0) (2.0e+09, 0.0);\n",
-          "    TERM DOFF := (-1.0000000000000006e-06, 0.0) (0.0, 1.0) (1.0e-06, "
+          "    TERM DOFF := (-9.999999999999999e-06, 0.0) (0.0, 1.0) (1.0e-05, "
           "0.0);\n",
-          "    RANGE := (-6.0e-06 .. 0.0);\n"}},
+          "    RANGE := (-6.0e-05 .. 0.0);\n"}},
         {"fll",
          {"  term: SDEF Triangle 0 1e+09 2e+09\n",
-          "  term: DOFF Triangle -1.0000000000000006e-06 0 1e-06\n",
-          "  range: -6e-06 0\n"}},
+          "  term: DOFF Triangle -9.999999999999999e-06 0 1e-05\n",
+          "  range: -6e-05 0\n"}},
         {"fis",
          {"MF2='SDEF':'trimf',[0 1e+09 2e+09]\n",
-          "MF7='DOFF':'trimf',[-1.0000000000000006e-06 0 1e-06]\n",
-          "Range=[-6e-06 0]\n"}},
+          "MF7='DOFF':'trimf',[-9.999999999999999e-06 0 1e-05]\n",
+          "Range=[-6e-05 0]\n"}},
     };
     for (const auto& [format, lines] : cases) {
         std::vector<std::string> arguments = {"--format", format};

@@ -4,7 +4,9 @@
 // sums in the same order.
 #include "engine/evaluation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -91,9 +93,8 @@ Controller::Controller(const Membership_Functions& terms,
     }
     for (const Triangle& triangle : outputs) {
         std::vector<double>& values = output_memberships_.emplace_back();
-        for (const double x : midpoints_) {
-            values.push_back(membership(triangle, x));
-        }
+        std::transform(midpoints_.begin(), midpoints_.end(), std::back_inserter(values),
+                       [&](double x) { return membership(triangle, x); });
     }
 }
 
@@ -162,10 +163,7 @@ double Controller::centroid(const std::vector<double>& strengths) const {
 
 double Controller::evaluate(const Inputs& inputs) const {
     const std::vector<double> fired = strengths(inputs);
-    for (const double strength : fired) {
-        if (strength > 0.0) {
-            return centroid(fired);
-        }
-    }
-    return std::numeric_limits<double>::quiet_NaN();
+    const bool any = std::any_of(fired.begin(), fired.end(),
+                                 [](double strength) { return strength > 0.0; });
+    return any ? centroid(fired) : std::numeric_limits<double>::quiet_NaN();
 }

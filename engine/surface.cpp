@@ -2,6 +2,8 @@
 // itself exactly, so that the rules of every situation are seen at its peaks.
 #include "engine/surface.h"
 
+#include <algorithm>
+
 namespace {
 
 const std::vector<Triangle>& terms_of(const Membership_Functions& terms,
@@ -10,10 +12,9 @@ const std::vector<Triangle>& terms_of(const Membership_Functions& terms,
 }
 
 std::vector<double> peaks_of(const std::vector<Triangle>& terms) {
-    std::vector<double> peaks;
-    for (const Triangle& triangle : terms) {
-        peaks.push_back(triangle.peak);
-    }
+    std::vector<double> peaks(terms.size());
+    std::transform(terms.begin(), terms.end(), peaks.begin(),
+                   [](const Triangle& triangle) { return triangle.peak; });
     return peaks;
 }
 

@@ -19,6 +19,7 @@ add_test(NAME memcheck_fuzz_corpus
 file(GLOB_RECURSE project_sources CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/console/*.cpp ${PROJECT_SOURCE_DIR}/rules/*.cpp ${PROJECT_SOURCE_DIR}/dialogue/*.cpp
   ${PROJECT_SOURCE_DIR}/check/*.cpp ${PROJECT_SOURCE_DIR}/export/*.cpp
+  ${PROJECT_SOURCE_DIR}/engine/*.cpp ${PROJECT_SOURCE_DIR}/view/*.cpp
   ${PROJECT_SOURCE_DIR}/tests/*.cpp)
 # One test a file, so that they run side by side and a finding names its file.
 foreach(source ${project_sources})

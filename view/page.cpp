@@ -84,12 +84,15 @@ h1 { font-size: 1.5em; margin: 0.2em 0; }
 h2 { font-size: 1.2em; border-bottom: 1px solid #ccc; margin-top: 1.6em; }
 table.counts { border-collapse: collapse; }
 table.counts td { padding: 0.1em 0.8em 0.1em 0; }
-table.counts td.number { text-align: right; font-variant-numeric: tabular-nums; }
+table.counts td.number { text-align: right; font-variant-numeric: tabular-nums;
+                         white-space: nowrap; }
 figure { margin: 0.8em 0; break-inside: avoid; page-break-inside: avoid; }
 svg { max-width: 100%; height: auto; font-family: system-ui, sans-serif; }
 .pictures { display: grid; gap: 0.5em 1.5em;
             grid-template-columns: repeat(auto-fill, minmax(19em, 1fr)); }
 .pictures figure { margin: 0; }
+.scroll { overflow-x: auto; }
+.scroll svg { min-width: 560px; }
 pre { white-space: pre-wrap; overflow-wrap: anywhere; background: #f6f6f6;
       padding: 0.5em; font-size: 0.9em; }
 @media print {
@@ -103,49 +106,48 @@ pre { white-space: pre-wrap; overflow-wrap: anywhere; background: #f6f6f6;
 /// every picture on the page.
 std::string shared_definitions() {
     std::string text =
-        "<svg width=\"0\" height=\"0\" style=\"position:absolute\" "
-        "aria-hidden=\"true\">"
-        "<defs><pattern id=\"no-rule\" width=\"6\" height=\"6\" "
-        "patternUnits=\"userSpaceOnUse\" patternTransform=\"rotate(45)\">"
-        "<rect width=\"6\" height=\"6\" fill=\"#d9d9d9\"/>"
-        "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" stroke=\"#888\" stroke-width=\"2\"/>"
-        "</pattern><linearGradient id=\"scale\">";
+        "<svg width='0' height='0' style='position:absolute' "
+        "aria-hidden='true'>"
+        "<defs><pattern id='no-rule' width='6' height='6' "
+        "patternUnits='userSpaceOnUse' patternTransform='rotate(45)'>"
+        "<rect width='6' height='6' fill='#d9d9d9'/>"
+        "<line x1='0' y1='0' x2='0' y2='6' stroke='#888' stroke-width='2'/>"
+        "</pattern><linearGradient id='scale'>";
     for (std::size_t stop = 0; stop < viridis_stops.size(); ++stop) {
         const double fraction =
             static_cast<double>(stop) / static_cast<double>(viridis_stops.size() - 1);
-        text.append("<stop offset=\"" + short_number(fraction) + "\" stop-color=\"" +
-                    viridis(fraction) + "\"/>");
+        text.append("<stop offset='" + short_number(fraction) + "' stop-color='" +
+                    viridis(fraction) + "'/>");
     }
     return text.append("</linearGradient></defs></svg>\n");
 }
 
 std::string svg_start(double width, double height, std::string_view title) {
-    return "<svg width=\"" + short_number(width) + "\" height=\"" +
-           short_number(height) + "\" viewBox=\"0 0 " + short_number(width) + " " +
-           short_number(height) + "\" role=\"img\"><title>" + std::string(title) +
-           "</title>";
+    return "<svg width='" + short_number(width) + "' height='" + short_number(height) +
+           "' viewBox='0 0 " + short_number(width) + " " + short_number(height) +
+           "' role='img'><title>" + std::string(title) + "</title>";
 }
 
 std::string text_at(double x, double y, std::string_view text,
                     std::string_view attributes = "") {
-    return "<text x=\"" + short_number(x) + "\" y=\"" + short_number(y) + "\"" +
+    return "<text x='" + short_number(x) + "' y='" + short_number(y) + "'" +
            std::string(attributes.empty() ? "" : " ") + std::string(attributes) + ">" +
            std::string(text) + "</text>";
 }
 
 std::string picture_title(double x, std::string_view title) {
-    return text_at(x, 15, title, "font-size=\"14\" font-weight=\"bold\"");
+    return text_at(x, 15, title, "font-size='14' font-weight='bold'");
 }
 
 // The rule base at a glance.
 
 std::string count_row(std::string_view label, const std::string& value) {
-    return "<tr><td>" + std::string(label) + "</td><td class=\"number\">" + value +
+    return "<tr><td>" + std::string(label) + "</td><td class='number'>" + value +
            "</td></tr>\n";
 }
 
 std::string counts_table(const Rule_Base_Counts& counts) {
-    return "<table class=\"counts\">\n" +
+    return "<table class='counts'>\n" +
            count_row("Rules read", std::to_string(counts.rules_read)) +
            count_row("Files", std::to_string(counts.files)) +
            count_row("Situations covered", std::to_string(counts.situations_covered) +
@@ -172,13 +174,15 @@ struct Map_Layout {
 
     static double column_x(std::size_t column) {
         const std::size_t per_group = term_count(Variable::Game_Time);
+        const std::size_t group = column / per_group;
         return left + static_cast<double>(column) * cell_width +
-               static_cast<double>(column / per_group) * group_gap;
+               static_cast<double>(group) * group_gap;
     }
     static double row_y(std::size_t row) {
         const std::size_t per_group = term_count(Variable::Possession);
+        const std::size_t group = row / per_group;
         return top + static_cast<double>(row) * cell_height +
-               static_cast<double>(row / per_group) * group_gap;
+               static_cast<double>(group) * group_gap;
     }
 };
 
@@ -202,37 +206,37 @@ std::string map_cell(std::size_t row, std::size_t column,
         outline = "#c00";
         mark = "!";
     }
-    return "<rect x=\"" + short_number(x) + "\" y=\"" + short_number(y) +
-           "\" width=\"" + short_number(Map_Layout::cell_width - 1) + "\" height=\"" +
-           short_number(Map_Layout::cell_height - 1) + "\" fill=\"" + fill +
-           "\" stroke=\"" + outline + "\"/>" +
-           (mark.empty() ? ""
-                         : text_at(x + Map_Layout::cell_width / 2 - 0.5,
-                                   y + Map_Layout::cell_height / 2 + 3.5, mark,
-                                   "fill=\"" + ink +
-                                       "\" font-size=\"10\" text-anchor=\"middle\"" +
-                                       (mark == "!" ? " font-weight=\"bold\"" : ""))) +
+    return "<rect x='" + short_number(x) + "' y='" + short_number(y) + "' width='" +
+           short_number(Map_Layout::cell_width - 1) + "' height='" +
+           short_number(Map_Layout::cell_height - 1) + "' fill='" + fill +
+           "' stroke='" + outline + "'/>" +
+           (mark.empty()
+                ? ""
+                : text_at(x + Map_Layout::cell_width / 2 - 0.5,
+                          y + Map_Layout::cell_height / 2 + 3.5, mark,
+                          "fill='" + ink + "' font-size='10' text-anchor='middle'" +
+                              (mark == "!" ? " font-weight='bold'" : ""))) +
            "\n";
 }
 
 std::string map_headings() {
     std::string text =
-        text_at(4, Map_Layout::top - 30, "Game_Score", "font-size=\"10\"") +
-        text_at(4, Map_Layout::top - 8, "Game_Time", "font-size=\"10\"");
+        text_at(4, Map_Layout::top - 30, "Game_Score", "font-size='10'") +
+        text_at(4, Map_Layout::top - 8, "Game_Time", "font-size='10'");
     const std::size_t times = term_count(Variable::Game_Time);
     for (std::size_t score = 0; score < term_count(Variable::Game_Score); ++score) {
         const double middle =
             (Map_Layout::column_x(score * times) +
              Map_Layout::column_x((score + 1) * times - 1) + Map_Layout::cell_width) /
             2;
-        text.append(text_at(
-            middle, Map_Layout::top - 30, term_text(Variable::Game_Score, score),
-            "font-size=\"11\" font-weight=\"bold\" text-anchor=\"middle\""));
+        text.append(text_at(middle, Map_Layout::top - 30,
+                            term_text(Variable::Game_Score, score),
+                            "font-size='11' font-weight='bold' text-anchor='middle'"));
         for (std::size_t time = 0; time < times; ++time) {
             text.append(text_at(
                 Map_Layout::column_x(score * times + time) + Map_Layout::cell_width / 2,
                 Map_Layout::top - 8, term_text(Variable::Game_Time, time),
-                "font-size=\"10\" text-anchor=\"middle\""));
+                "font-size='10' text-anchor='middle'"));
         }
     }
     const std::size_t possessions = term_count(Variable::Possession);
@@ -241,36 +245,35 @@ std::string map_headings() {
         if (row % possessions == 0) {
             text.append(text_at(4, y,
                                 term_text(Variable::Puck_Position, row / possessions),
-                                "font-size=\"11\" font-weight=\"bold\""));
+                                "font-size='11' font-weight='bold'"));
         }
         text.append(text_at(50, y, term_text(Variable::Possession, row % possessions),
-                            "font-size=\"10\""));
+                            "font-size='10'"));
     }
     return text;
 }
 
 std::string map_legend(double y) {
-    std::string text = text_at(4, y + 12, "Desired_Position:", "font-size=\"10\"");
+    std::string text = text_at(4, y + 12, "Desired_Position:", "font-size='10'");
     double x = 96;
     for (Term_Index term = 0; term < term_count(conclusion); ++term) {
-        text.append("<rect x=\"" + short_number(x) + "\" y=\"" + short_number(y) +
-                    "\" width=\"41\" height=\"17\" fill=\"" +
-                    viridis(term_fraction(term)) + "\"/>" +
+        text.append("<rect x='" + short_number(x) + "' y='" + short_number(y) +
+                    "' width='41' height='17' fill='" + viridis(term_fraction(term)) +
+                    "'/>" +
                     text_at(x + 20.5, y + 12, term_text(conclusion, term),
-                            "fill=\"" + std::string(ink_on(term_fraction(term))) +
-                                "\" font-size=\"10\" text-anchor=\"middle\""));
+                            "fill='" + std::string(ink_on(term_fraction(term))) +
+                                "' font-size='10' text-anchor='middle'"));
         x += 44;
     }
     y += 24;
-    return text + "<rect x=\"96\" y=\"" + short_number(y) +
-           "\" width=\"41\" height=\"17\" fill=\"url(#no-rule)\"/>" +
-           text_at(142, y + 12, "no rule", "font-size=\"10\"") +
-           "<rect x=\"228\" y=\"" + short_number(y) +
-           "\" width=\"41\" height=\"17\" fill=\"#fff\" stroke=\"#c00\"/>" +
+    return text + "<rect x='96' y='" + short_number(y) +
+           "' width='41' height='17' fill='url(#no-rule)'/>" +
+           text_at(142, y + 12, "no rule", "font-size='10'") + "<rect x='228' y='" +
+           short_number(y) + "' width='41' height='17' fill='#fff' stroke='#c00'/>" +
            text_at(248.5, y + 12, "!",
-                   "font-size=\"10\" font-weight=\"bold\" "
-                   "text-anchor=\"middle\"") +
-           text_at(274, y + 12, "rules disagree", "font-size=\"10\"");
+                   "font-size='10' font-weight='bold' "
+                   "text-anchor='middle'") +
+           text_at(274, y + 12, "rules disagree", "font-size='10'");
 }
 
 std::string coverage_map(const Situation_Conclusions& conclusions) {
@@ -278,7 +281,8 @@ std::string coverage_map(const Situation_Conclusions& conclusions) {
     const double width =
         Map_Layout::column_x(rules_per_batch - 1) + Map_Layout::cell_width;
     std::string text =
-        "<figure>" + svg_start(width, bottom + 62, "Coverage map of the rule base") +
+        "<figure class='scroll'>" +
+        svg_start(width, bottom + 62, "Coverage map of the rule base") +
         picture_title(4, "Coverage: the Desired_Position each situation's "
                          "rules give") +
         map_headings();
@@ -321,14 +325,17 @@ std::string clipped_outline(const Triangle& triangle, const Plot_Frame& frame) {
         {{triangle.left_foot, 0.0}, {triangle.peak, 1.0}, {triangle.right_foot, 0.0}}};
     std::vector<std::pair<double, double>> points;
     for (std::size_t side = 0; side + 1 < corners.size(); ++side) {
-        const auto [x0, y0] = corners.at(side);
-        const auto [x1, y1] = corners.at(side + 1);
-        const double from = std::max(x0, frame.low);
-        const double to = std::min(x1, frame.high);
+        const std::pair<double, double> start = corners.at(side);
+        const std::pair<double, double> end = corners.at(side + 1);
+        const double from = std::max(start.first, frame.low);
+        const double to = std::min(end.first, frame.high);
         if (from > to) {
             continue;
         }
-        const auto at = [&](double x) { return y0 + (y1 - y0) * (x - x0) / (x1 - x0); };
+        const auto at = [&](double x) {
+            return start.second + (end.second - start.second) * (x - start.first) /
+                                      (end.first - start.first);
+        };
         points.emplace_back(from, at(from));
         points.emplace_back(to, at(to));
     }
@@ -349,29 +356,28 @@ std::string membership_plot(Variable variable, const std::vector<Triangle>& term
                                  "Membership functions of " + name) +
                        picture_title(4, name);
     const double base = Plot_Frame::y(0);
-    text.append("<line x1=\"" + short_number(Plot_Frame::left) + "\" y1=\"" +
-                short_number(base) + "\" x2=\"" +
-                short_number(Plot_Frame::left + Plot_Frame::width) + "\" y2=\"" +
-                short_number(base) + "\" stroke=\"#888\"/>" +
+    text.append("<line x1='" + short_number(Plot_Frame::left) + "' y1='" +
+                short_number(base) + "' x2='" +
+                short_number(Plot_Frame::left + Plot_Frame::width) + "' y2='" +
+                short_number(base) + "' stroke='#888'/>" +
                 text_at(Plot_Frame::left - 6, base + 4, "0",
-                        "font-size=\"9\" text-anchor=\"end\"") +
+                        "font-size='9' text-anchor='end'") +
                 text_at(Plot_Frame::left - 6, Plot_Frame::y(1) + 4, "1",
-                        "font-size=\"9\" text-anchor=\"end\""));
+                        "font-size='9' text-anchor='end'"));
     for (Term_Index term = 0; term < terms.size(); ++term) {
         const bool output = variable == conclusion;
         const std::string fill =
-            output ? viridis(term_fraction(term)) + "\" fill-opacity=\"0.45" : "none";
+            output ? viridis(term_fraction(term)) + "' fill-opacity='0.45" : "none";
         const double peak = frame.x(terms[term].peak);
-        text.append("<polyline points=\"" + clipped_outline(terms[term], frame) +
-                    "\" fill=\"" + fill +
-                    "\" stroke=\"#1f3b5a\" stroke-width=\"1.5\"/>" +
+        text.append("<polyline points='" + clipped_outline(terms[term], frame) +
+                    "' fill='" + fill + "' stroke='#1f3b5a' stroke-width='1.5'/>" +
                     text_at(peak, Plot_Frame::y(1) - 5, term_text(variable, term),
-                            "font-size=\"10\" text-anchor=\"middle\"") +
-                    "<line x1=\"" + short_number(peak) + "\" y1=\"" +
-                    short_number(base) + "\" x2=\"" + short_number(peak) + "\" y2=\"" +
-                    short_number(base + 4) + "\" stroke=\"#888\"/>" +
+                            "font-size='10' text-anchor='middle'") +
+                    "<line x1='" + short_number(peak) + "' y1='" + short_number(base) +
+                    "' x2='" + short_number(peak) + "' y2='" + short_number(base + 4) +
+                    "' stroke='#888'/>" +
                     text_at(peak, base + 15, short_number(terms[term].peak, 4),
-                            "font-size=\"9\" text-anchor=\"middle\""));
+                            "font-size='9' text-anchor='middle'"));
     }
     return text + "</svg></figure>\n";
 }
@@ -446,11 +452,11 @@ std::string panel_axes(const Membership_Functions& terms, double bottom) {
                          (static_cast<double>(term * steps_between_peaks) + 0.5) *
                              Panel_Layout::cell_width;
         text.append(text_at(x, bottom + 12, term_text(Variable::Puck_Position, term),
-                            "font-size=\"9\" text-anchor=\"middle\""));
+                            "font-size='9' text-anchor='middle'"));
     }
     text.append(text_at(Panel_Layout::left, bottom + 25,
                         "Puck_Position across, Game_Time down",
-                        "font-size=\"9\" fill=\"#555\""));
+                        "font-size='9' fill='#555'"));
     const std::vector<Triangle>& times = terms_of(terms, Variable::Game_Time);
     for (Term_Index term = 0; term < times.size(); ++term) {
         const double y = Panel_Layout::top +
@@ -458,7 +464,7 @@ std::string panel_axes(const Membership_Functions& terms, double bottom) {
                              Panel_Layout::cell_height;
         text.append(text_at(Panel_Layout::left - 4, y + 3,
                             term_text(Variable::Game_Time, term),
-                            "font-size=\"9\" text-anchor=\"end\""));
+                            "font-size='9' text-anchor='end'"));
     }
     return text;
 }
@@ -479,12 +485,16 @@ std::string surface_panel(const Page_Input& input, std::size_t panel) {
                        svg_start(Panel_Layout::left + width + 16, bottom + 30,
                                  "Control surface, " + title) +
                        picture_title(Panel_Layout::left, title) +
-                       "<g shape-rendering=\"crispEdges\">";
+                       "<g shape-rendering='crispEdges'>";
     for (const auto& [key, path] :
          panel_cells(surfaces, panel, outputs.front().peak, outputs.back().peak)) {
         const std::string fill =
             key == colour_levels ? "url(#no-rule)" : viridis(level_fraction(key));
-        text.append("<path fill=\"" + fill + "\" d=\"" + path + "\"/>\n");
+        text.append("<path fill='")
+            .append(fill)
+            .append("' d='")
+            .append(path)
+            .append("'/>\n");
     }
     return text + "</g>" + panel_axes(input.terms, bottom) + "</svg></figure>\n";
 }
@@ -499,19 +509,18 @@ std::string surface_legend(const std::vector<Triangle>& outputs) {
     std::string text =
         "<figure>" +
         svg_start(left + width + 150, 66, "Colour scale of Desired_Position") +
-        picture_title(left, "Desired_Position") + "<rect x=\"" + short_number(left) +
-        "\" y=\"22\" width=\"" + short_number(width) +
-        "\" height=\"16\" fill=\"url(#scale)\"/>";
+        picture_title(left, "Desired_Position") + "<rect x='" + short_number(left) +
+        "' y='22' width='" + short_number(width) + "' height='16' fill='url(#scale)'/>";
     for (Term_Index term = 0; term < outputs.size(); ++term) {
         const double x = left + (outputs[term].peak - low) / (high - low) * width;
-        text.append("<line x1=\"" + short_number(x) + "\" y1=\"38\" x2=\"" +
-                    short_number(x) + "\" y2=\"43\" stroke=\"#222\"/>" +
+        text.append("<line x1='" + short_number(x) + "' y1='38' x2='" +
+                    short_number(x) + "' y2='43' stroke='#222'/>" +
                     text_at(x, 54, term_text(conclusion, term),
-                            "font-size=\"10\" text-anchor=\"middle\""));
+                            "font-size='10' text-anchor='middle'"));
     }
-    return text + "<rect x=\"" + short_number(left + width + 24) +
-           "\" y=\"22\" width=\"24\" height=\"16\" fill=\"url(#no-rule)\"/>" +
-           text_at(left + width + 54, 34, "no rule fires", "font-size=\"10\"") +
+    return text + "<rect x='" + short_number(left + width + 24) +
+           "' y='22' width='24' height='16' fill='url(#no-rule)'/>" +
+           text_at(left + width + 54, 34, "no rule fires", "font-size='10'") +
            "</svg></figure>\n";
 }
 
@@ -531,7 +540,7 @@ std::string glance_section(const Page_Input& input) {
 
 std::string membership_section(const Membership_Functions& terms) {
     std::string text =
-        "<section>\n<h2>Membership functions</h2>\n<div class=\"pictures\">\n";
+        "<section>\n<h2>Membership functions</h2>\n<div class='pictures'>\n";
     for (std::size_t variable = 0; variable < variable_count; ++variable) {
         text.append(
             membership_plot(static_cast<Variable>(variable), terms.at(variable)));
@@ -544,8 +553,7 @@ std::string surface_section(const Page_Input& input) {
         "<section>\n<h2>Control surfaces</h2>\n<p>Desired_Position as the controller "
         "answers it, over Puck_Position across and Game_Time down, one panel for each "
         "Possession and Game_Score at their peaks.</p>\n" +
-        surface_legend(terms_of(input.terms, conclusion)) +
-        "<div class=\"pictures\">\n";
+        surface_legend(terms_of(input.terms, conclusion)) + "<div class='pictures'>\n";
     for (std::size_t panel = 0; panel < input.surfaces.grid.panel_count(); ++panel) {
         text.append(surface_panel(input, panel));
     }
@@ -581,8 +589,8 @@ std::string escaped_for_html(std::string_view text) {
 }
 
 std::string page_text(const Page_Input& input) {
-    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+    return "<!DOCTYPE html>\n<html lang='en'>\n<head>\n<meta charset='utf-8'>\n"
+           "<meta name='viewport' content='width=device-width, initial-scale=1'>\n"
            "<title>Rule base and controller</title>\n<style>" +
            std::string(style) + "</style>\n</head>\n<body>\n" + shared_definitions() +
            "<h1>Rule base and the controller it makes</h1>\n<p>Files: " +

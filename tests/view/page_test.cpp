@@ -66,15 +66,14 @@ TEST(Page, HoldsEveryPictureWithATitle) {
     for (const char* title :
          {"Coverage map of the rule base", "Membership functions of Puck_Position",
           "Membership functions of Desired_Position",
-          "Control surface, Possession OWN, "
-          "Game_Score BEH",
+          "Control surface, Possession OWN, Game_Score BEH",
           "Control surface, Possession OPP, Game_Score AHE",
           "Colour scale of Desired_Position"}) {
         EXPECT_NE(page.find(std::string("<title>") + title + "</title>"),
                   std::string::npos)
             << title;
     }
-    EXPECT_NE(page.find("Situations covered</td><td class=\"number\">1 of 252"),
+    EXPECT_NE(page.find("Situations covered</td><td class='number'>1 of 252"),
               std::string::npos);
     EXPECT_NE(page.find("no rule fires"), std::string::npos);
 }

@@ -9,8 +9,10 @@
 #include "view/csv.h"
 #include "view/page.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -74,12 +76,14 @@ std::vector<std::string> conflict_lines(const Rule_Base& rules,
         lines.push_back("Conflict in " + situation_terms(situation_at(situation)) +
                         ":");
         for (const Term_Code code : codes) {
-            for (const Rule_Place& place : rules.uses(situation, code).places) {
-                lines.push_back(labels.at(place.file) + ":" +
-                                std::to_string(place.line) + ": RULE " +
-                                std::to_string(place.number) + " -> " +
-                                std::string(term_name(conclusion, code)));
-            }
+            const std::vector<Rule_Place>& places = rules.uses(situation, code).places;
+            std::transform(places.begin(), places.end(), std::back_inserter(lines),
+                           [&](const Rule_Place& place) {
+                               return labels.at(place.file) + ":" +
+                                      std::to_string(place.line) + ": RULE " +
+                                      std::to_string(place.number) + " -> " +
+                                      std::string(term_name(conclusion, code));
+                           });
         }
     }
     return lines;
@@ -112,11 +116,12 @@ int main(int argc, char** argv) {
             rules.add(rule, {place.file, place.line, rule.number});
         },
         [&](const Line_Place&, std::string_view) { rules.add_malformed_line(); });
-    for (const std::string& file : command->files) {
-        if (reading.read(file)) {
-            std::cerr << "view_driver: cannot read " << file << "\n";
-            return 2;
-        }
+    const auto unread = std::find_if(
+        command->files.begin(), command->files.end(),
+        [&](const std::string& file) { return static_cast<bool>(reading.read(file)); });
+    if (unread != command->files.end()) {
+        std::cerr << "view_driver: cannot read " << *unread << "\n";
+        return 2;
     }
     const Membership_Functions terms = terms_of(*command);
     Situation_Conclusions conclusions = conclusions_of(rules);

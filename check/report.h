@@ -2,7 +2,7 @@
 // the reused rule numbers; or, for scripts, the situations no rule covers.
 #pragma once
 
-#include "check/rule_numbers.h"
+#include "rules/rule_numbers.h"
 #include "rules/rule_base.h"
 
 #include <iosfwd>

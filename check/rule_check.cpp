@@ -4,7 +4,7 @@
 
 #include "check/command_line.h"
 #include "check/report.h"
-#include "check/rule_numbers.h"
+#include "rules/rule_numbers.h"
 #include "rules/rule_files.h"
 #include "rules/rule_vocabulary.h"
 

@@ -28,9 +28,12 @@ using Membership_Functions = std::array<std::vector<Triangle>, variable_count>;
 /// The span asked for each variable; nothing where the default stands.
 using Peak_Spans = std::array<std::optional<Peak_Span>, variable_count>;
 
+/// How fuzzylite tells two numbers apart: closer than this they are equal.
+constexpr double fuzzylite_tolerance = 1e-6;
+
 /// Neighbouring peaks closer than this cannot be told apart by the toolkits
-/// that load an engine, which take numbers this close as equal.
-constexpr double closest_peaks = 1e-6;
+/// that load an engine.
+constexpr double closest_peaks = fuzzylite_tolerance;
 
 /// Peaks at 0, 1, 2, ... in menu order.
 Peak_Span default_span(Variable variable);

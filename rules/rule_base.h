@@ -55,6 +55,8 @@ public:
     void add_malformed_line() { ++malformed_lines_; }
 
     std::size_t files() const { return labels_.size(); }
+    /// The files, named as messages show them.
+    const std::vector<std::string>& file_labels() const { return labels_; }
     std::uint64_t rules_read() const { return rules_read_; }
     std::uint64_t malformed_lines() const { return malformed_lines_; }
     /// Rules with the premises and conclusion of an earlier rule.

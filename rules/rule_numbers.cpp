@@ -1,5 +1,5 @@
 // Runs of rule numbers, and the numbers used again.
-#include "check/rule_numbers.h"
+#include "rules/rule_numbers.h"
 
 #include <iterator>
 

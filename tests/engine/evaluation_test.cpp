@@ -1,0 +1,107 @@
+// The evaluation where faults hide: memberships within fuzzylite's tolerance
+// of a peak or a foot, strengths too small to fire, points outside a range,
+// conflicts aggregated, and a rule base with no rules.
+#include "engine/evaluation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+Membership_Functions default_terms() {
+    Membership_Functions terms;
+    for (std::size_t index = 0; index < variable_count; ++index) {
+        const auto variable = static_cast<Variable>(index);
+        terms.at(index) = spread_terms(variable, default_span(variable)).value();
+    }
+    return terms;
+}
+
+/// A rule base whose only rules give `situation` the `desired` terms.
+Situation_Conclusions only(std::size_t situation, std::vector<Term> desired) {
+    Situation_Conclusions conclusions(situation_count);
+    conclusions.at(situation) = std::move(desired);
+    return conclusions;
+}
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+TEST(Membership, FollowsFuzzyliteWithinItsTolerance) {
+    const Triangle triangle{0.0, 1.0, 2.0};
+    struct Case {
+        const char* name;
+        double x;
+        double expected;
+    };
+    const Case cases[] = {
+        {"at the peak", 1.0, 1.0},
+        {"just above the peak, within the tolerance", 1.0 + 9e-7, 1.0},
+        {"just below the peak, within the tolerance", 1.0 - 9e-7, 1.0},
+        {"beyond the tolerance above the peak", 1.0 + 2e-6, 1.0 - 2e-6},
+        {"on the rising side", 0.25, 0.25},
+        {"on the falling side", 1.5, 0.5},
+        {"at the left foot", 0.0, 0.0},
+        {"just outside the left foot, within the tolerance", -5e-7, -5e-7},
+        {"just outside the right foot, within the tolerance", 2.0 + 5e-7, -5e-7},
+        {"beyond the tolerance outside the left foot", -2e-6, 0.0},
+        {"far outside", 7.0, 0.0},
+    };
+    for (const Case& row : cases) {
+        EXPECT_NEAR(membership(triangle, row.x), row.expected, 1e-15) << row.name;
+    }
+    EXPECT_TRUE(std::isnan(membership(triangle, nan)));
+}
+
+TEST(Controller, AnswersNothingForAnEmptyRuleBase) {
+    const Controller controller(default_terms(),
+                                Situation_Conclusions(situation_count));
+    for (const Inputs& inputs : {Inputs{0, 0, 0, 0}, Inputs{3.5, 1.2, 0.4, 2.9}}) {
+        EXPECT_TRUE(std::isnan(controller.evaluate(inputs)));
+    }
+}
+
+// SDEF OWN BEH 1ST is situation 1 x 3 x 3 x 4 = 36; NEU and ONEU are 3 and 4.
+constexpr std::size_t sdef_own_beh_1st = 36;
+
+TEST(Controller, GivesTheConclusionsPeakAtItsSituationsPeaks) {
+    const Controller controller(default_terms(), only(sdef_own_beh_1st, {3}));
+    EXPECT_NEAR(controller.evaluate({1, 0, 0, 0}), 3.0, 1e-12);
+    EXPECT_TRUE(std::isnan(controller.evaluate({2, 0, 0, 0})));
+}
+
+TEST(Controller, AggregatesTheConclusionsOfAConflict) {
+    const Controller conflict(default_terms(), only(sdef_own_beh_1st, {3, 4}));
+    // The centroid's 100 midpoints stand a little off 3.5's symmetry.
+    EXPECT_NEAR(conflict.evaluate({1, 0, 0, 0}), 3.5, 1e-3);
+    const Controller one_way(default_terms(), only(sdef_own_beh_1st, {4}));
+    // Between peaks, the strength cuts each conclusion's triangle.
+    const Inputs between{1.3, 0.2, 0.1, 0.4};
+    EXPECT_GT(conflict.evaluate(between), 3.0);
+    EXPECT_LT(conflict.evaluate(between), one_way.evaluate(between));
+}
+
+TEST(Controller, FiresNoRuleWhoseStrengthIsWithinTheToleranceOfZero) {
+    const Controller controller(default_terms(), only(sdef_own_beh_1st, {3}));
+    // SDEF's feet are at 0 and 2.
+    EXPECT_TRUE(std::isnan(controller.evaluate({2 - 9e-7, 0, 0, 0})));
+    EXPECT_NEAR(controller.evaluate({2 - 2e-6, 0, 0, 0}), 3.0, 1e-12);
+    EXPECT_TRUE(std::isnan(controller.evaluate({1, 0, 0, 1 - 9e-7})));
+}
+
+TEST(Controller, AnswersOutsideTheRangeWhereATriangleReaches) {
+    // DDEF OWN BEH 1ST, situation 0; DDEF's left foot is at -1.
+    const Controller controller(default_terms(), only(0, {6}));
+    EXPECT_NEAR(controller.evaluate({-0.5, 0, 0, 0}),
+                controller.evaluate({0.5, 0, 0, 0}), 1e-12);
+    EXPECT_TRUE(std::isnan(controller.evaluate({-1.5, 0, 0, 0})));
+}
+
+TEST(Controller, PassesOverANanInputAsFuzzyliteDoes) {
+    const Controller controller(default_terms(), only(sdef_own_beh_1st, {3}));
+    EXPECT_NEAR(controller.evaluate({1, 0, nan, 0}), 3.0, 1e-12);
+    EXPECT_TRUE(std::isnan(controller.evaluate({nan, nan, nan, nan})));
+}
+
+} // namespace

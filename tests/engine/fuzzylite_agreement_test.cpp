@@ -1,0 +1,195 @@
+// The controller held to fuzzylite at every point of its control surfaces:
+// the built rule_writer writes a rule base, the view's CSV gives our answers,
+// and Debian's `fuzzylite` program evaluates rule_export's FLL of the same
+// files and options at the same points. The answers must agree within 1e-9,
+// and be NaN at the same points. The test command installs fuzzylite.
+#include "program_run.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+/// A pass of rule_writer: the menu codes of puck, possession and conclusion.
+struct Pass {
+    int puck;
+    int possession;
+    int desired;
+};
+
+struct Agreement_Case {
+    const char* name;
+    std::vector<Pass> passes;
+    std::vector<std::string> ranges;
+};
+
+/// Every puck position and possession, the conclusions running through all
+/// seven; then one pass again, and one that contradicts an earlier one.
+std::vector<Pass> full_base() {
+    std::vector<Pass> passes;
+    for (int puck = 1; puck <= 7; ++puck) {
+        for (int possession = 1; possession <= 3; ++possession) {
+            passes.push_back({puck, possession, 1 + (puck + 2 * possession) % 7});
+        }
+    }
+    passes.push_back(passes.front());
+    passes.push_back({4, 2, 1});
+    return passes;
+}
+
+// The edge terms of Desired_Position, whose triangles the range cuts in
+// half, and situations that leave most of each panel without a rule.
+const std::vector<Pass> partial_base = {{1, 1, 1}, {7, 3, 7}, {4, 2, 4}, {2, 1, 6}};
+
+const std::vector<std::string> rink_and_game = {
+    "--range=Puck_Position=0:200", "--range=Possession=-1:1",
+    "--range=Game_Score=0.5:0.75", "--range=Game_Time=0:60",
+    "--range=Desired_Position=-100:100"};
+
+/// Peaks as close as may be, so that the sample points between them lie
+/// within fuzzylite's tolerance of a peak and its comparisons decide.
+const std::vector<std::string> peaks_within_tolerance = {
+    "--range=Game_Time=0:0.0000033", "--range=Puck_Position=0:0.0000072"};
+
+std::string session_for(const std::vector<Pass>& passes) {
+    std::string session;
+    for (std::size_t index = 0; index < passes.size(); ++index) {
+        const Pass& pass = passes[index];
+        session += "rules.txt\n" + std::to_string(pass.puck) + " " +
+                   std::to_string(pass.possession) + " " +
+                   std::to_string(pass.desired) + "\nn\n" +
+                   (index + 1 < passes.size() ? "y\n" : "n\n");
+    }
+    return session;
+}
+
+std::string find_on_path(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) {
+            return candidate.string();
+        }
+    }
+    return "";
+}
+
+/// A sample point: its four inputs and the answer, as numbers.
+using Row = std::array<double, 5>;
+
+/// The rows of a text whose fields `separator` parts, after its header.
+std::vector<Row> rows_of(const std::string& text, char separator) {
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);
+    std::vector<Row> rows;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        Row row{};
+        for (double& value : row) {
+            std::string field;
+            std::getline(fields, field, separator);
+            value = std::strtod(field.c_str(), nullptr);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+/// fuzzylite's data file: each point's inputs, as the CSV writes them.
+std::string points_of(const std::string& csv) {
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);
+    std::string points;
+    while (std::getline(lines, line)) {
+        std::string inputs = line.substr(0, line.rfind(','));
+        std::replace(inputs.begin(), inputs.end(), ',', ' ');
+        points.append(inputs).append("\n");
+    }
+    return points;
+}
+
+std::string row_text(const Row& row) {
+    std::ostringstream text;
+    text.precision(17);
+    text << row[0] << ' ' << row[1] << ' ' << row[2] << ' ' << row[3];
+    return text.str();
+}
+
+void PrintTo(const Agreement_Case& agreement_case, std::ostream* out) {
+    *out << agreement_case.name;
+}
+
+class Agreement : public testing::TestWithParam<Agreement_Case> {};
+
+TEST_P(Agreement, gives_fuzzylites_answer_at_every_sample_point) {
+    const Agreement_Case& the_case = GetParam();
+    const std::string fuzzylite = find_on_path("fuzzylite");
+    ASSERT_NE(fuzzylite, "")
+        << "fuzzylite is missing: install Debian's package fuzzylite";
+    const Scratch_Folder folder;
+    ASSERT_EQ(
+        run_program(
+            {RULE_WRITER_PROGRAM, {}, folder.path(), session_for(the_case.passes)})
+            .status,
+        0);
+    std::vector<std::string> arguments = the_case.ranges;
+    arguments.insert(arguments.end(), {"-o", "engine.fll", "rules.txt"});
+    ASSERT_EQ(run_program({RULE_EXPORT_PROGRAM, arguments, folder.path()}).status, 0);
+    std::vector<std::string> view_arguments = {"--csv"};
+    for (const std::string& range : the_case.ranges) {
+        view_arguments.insert(view_arguments.end(), {"--range", range.substr(8)});
+    }
+    view_arguments.emplace_back("rules.txt");
+    const Run_Result view =
+        run_program({RULE_VIEW_PROGRAM, view_arguments, folder.path()});
+    ASSERT_EQ(view.status, 0) << view.errors;
+    write_file(folder.path() / "points.fld", points_of(view.output));
+
+    const Run_Result read =
+        run_program({fuzzylite,
+                     {"-i", "engine.fll", "-if", "fll", "-o", "answers.fld", "-of",
+                      "fld", "-d", "points.fld", "-decimals", "17"},
+                     folder.path()},
+                    std::chrono::seconds(120));
+
+    ASSERT_EQ(read.status, 0);
+    ASSERT_EQ(read.output + read.errors, "");
+    const std::vector<Row> ours = rows_of(view.output, ',');
+    const std::vector<Row> theirs =
+        rows_of(read_file(folder.path() / "answers.fld").value_or(""), ' ');
+    ASSERT_GE(ours.size(), 17000U);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (std::size_t point = 0; point < ours.size(); ++point) {
+        for (std::size_t input = 0; input < 4; ++input) {
+            ASSERT_NEAR(ours[point][input], theirs[point][input], 1e-9)
+                << "the points' order differs at line " << point + 2;
+        }
+        const double our = ours[point][4];
+        const double their = theirs[point][4];
+        if (std::isnan(their)) {
+            EXPECT_TRUE(std::isnan(our)) << row_text(ours[point]) << " gives " << our;
+        } else {
+            EXPECT_NEAR(our, their, 1e-9) << row_text(ours[point]);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bases, Agreement,
+    testing::Values(Agreement_Case{"full_base_with_a_conflict", full_base(), {}},
+                    Agreement_Case{"partial_base_on_the_rink", partial_base,
+                                   rink_and_game},
+                    Agreement_Case{"full_base_with_peaks_within_the_tolerance",
+                                   full_base(), peaks_within_tolerance}),
+    [](const testing::TestParamInfo<Agreement_Case>& info) { return info.param.name; });
+
+} // namespace

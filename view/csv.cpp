@@ -1,0 +1,32 @@
+// One line per sample point, its inputs in rule order and then the answer.
+#include "view/csv.h"
+
+#include "console/number_text.h"
+
+#include <cmath>
+
+namespace {
+
+std::string header() {
+    std::string line;
+    for (const Variable input : premises) {
+        line.append(variable_name(input)).append(",");
+    }
+    return line.append(variable_name(conclusion)).append("\n");
+}
+
+} // namespace
+
+std::string csv_text(const Surfaces& surfaces) {
+    std::string text = header();
+    // About 40 bytes a line, so that the text grows in few steps.
+    text.reserve(text.size() + surfaces.values.size() * 40);
+    for (std::size_t point = 0; point < surfaces.values.size(); ++point) {
+        for (const double input : surfaces.inputs_at(point)) {
+            text.append(number_text(input)).append(",");
+        }
+        const double value = surfaces.values[point];
+        text.append(std::isnan(value) ? "nan" : number_text(value)).append("\n");
+    }
+    return text;
+}

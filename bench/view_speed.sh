@@ -1,13 +1,12 @@
 #!/bin/sh
 # Times the view of a full rule base, each as a whole process: the CSV of
 # its control surfaces by our evaluator, fuzzylite evaluating the same points
-# from a file, and the page. Needs a build with the tests (for rule_writer,
-# rule_export and the view driver) and Debian's fuzzylite.
+# from a file, and the page. Needs the built programs and Debian's fuzzylite.
 # usage: bench/view_speed.sh [BUILD_FOLDER] [RUNS]
 set -eu
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-5}
-view=${VIEW_PROGRAM:-$build/rule_view}
+view=$build/rule_view
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder"

@@ -105,6 +105,9 @@ std::error_code lock_named_file(Descriptor& file, const std::string& name,
         }
         const bool moved = stat(name.c_str(), &named) != 0 || !same_file(named, status);
         if (S_ISFIFO(status.st_mode) && !moved) {
+            // Closed first: while it is open, it is a reader itself, and
+            // the writer would not wait for the real one.
+            file.reset(-1);
             file.reset(open_for_appending(name, O_WRONLY));
             return file.get() < 0 ? last_system_error() : std::error_code();
         }

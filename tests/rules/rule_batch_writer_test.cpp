@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -84,6 +86,24 @@ TEST(Rule_Batch, goes_to_the_file_its_name_names_when_written) {
         EXPECT_EQ(read_file(path), (row.replaced ? "new\n" : "") +
                                        expected_batch(0, "SDEF", "OWN", "NEU"));
     }
+}
+
+// A FIFO is written as any writer writes one: the batch waits for a reader,
+// who sees the end of the file after it.
+TEST(Rule_Batch, reaches_the_reader_of_a_fifo) {
+    const Scratch_Folder folder;
+    const auto path = folder.path() / "rules.fifo";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    Rule_File_Opening opening = open_rule_file(path.string());
+    ASSERT_TRUE(opening.file) << opening.error.message();
+    std::optional<std::string> read;
+    std::thread reader([&] { read = read_file(path); });
+    std::int32_t rule_number = 0;
+
+    EXPECT_FALSE(write_rule_batch(*opening.file, {2, 1, 4}, rule_number));
+
+    reader.join();
+    EXPECT_EQ(read, expected_batch(0, "SDEF", "OWN", "NEU"));
 }
 
 // A batch never glues its first rule onto a line someone left unfinished.

@@ -18,3 +18,13 @@ std::string_view term_text(Variable variable, Term term) {
     }
     return table.terms[term];
 }
+
+std::optional<Term> find_term(Variable variable, std::string_view text) {
+    const Term_Table& table = term_table(variable);
+    for (const Term term : Terms_Of(variable)) {
+        if (table.terms[term] == text) {
+            return term;
+        }
+    }
+    return std::nullopt;
+}

@@ -38,6 +38,7 @@ std::string listed(const std::vector<std::string_view>& names) {
 
 std::string premise_names() {
     std::vector<std::string_view> names;
+    names.reserve(premises.size());
     for (const Variable premise : premises) {
         names.push_back(variable_name(premise));
     }

@@ -37,11 +37,8 @@ std::string listed(const std::vector<std::string_view>& names) {
 }
 
 std::string premise_names() {
-    std::vector<std::string_view> names;
-    names.reserve(premises.size());
-    for (const Variable premise : premises) {
-        names.push_back(variable_name(premise));
-    }
+    std::vector<std::string_view> names(premises.size());
+    std::transform(premises.begin(), premises.end(), names.begin(), variable_name);
     return listed(names);
 }
 

@@ -23,8 +23,9 @@ echo "rule base: $(wc -l < "$work/rules.txt") lines, $(du -m "$work/rules.txt" |
 
 for run in 1 2 3; do
     # Exit status 1 is expected of rule_check: the base has conflicts.
-    /usr/bin/time --quiet -f "run $run: rule_check %e s wall, %M KiB peak" \
+    /usr/bin/time --quiet -o "$work/figures" -f "run $run: rule_check %e s wall, %M KiB peak" \
         "$build/rule_check" "$work/rules.txt" > /dev/null || [ $? -eq 1 ]
+    cat "$work/figures"
     # Its conflict lines go to standard error; only the figures are wanted.
     /usr/bin/time --quiet -o "$work/figures" -f "run $run: rule_edit  %e s wall, %M KiB peak" \
         "$build/rule_edit" -o "$work/edited.txt" "$work/rules.txt" 2> /dev/null

@@ -5,6 +5,7 @@
 #include "console/version.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -15,12 +16,10 @@ bool is_option(const std::string& argument) {
 /// "rule_export knows --format, --range, -o, --help and --version"
 std::string known_options(const Command_Grammar& grammar) {
     std::vector<std::string_view> names;
-    for (const Flag_Option& flag : grammar.flags) {
-        names.push_back(flag.name);
-    }
-    for (const Valued_Option& option : grammar.valued) {
-        names.push_back(option.name);
-    }
+    std::transform(grammar.flags.begin(), grammar.flags.end(), std::back_inserter(names),
+                   [](const Flag_Option& flag) { return flag.name; });
+    std::transform(grammar.valued.begin(), grammar.valued.end(), std::back_inserter(names),
+                   [](const Valued_Option& option) { return option.name; });
     names.insert(names.end(), {"--help", "--version"});
     std::string text = std::string(grammar.program) + " knows ";
     for (std::size_t index = 0; index < names.size(); ++index) {
@@ -69,11 +68,12 @@ std::optional<Failure> Argument_Walk::walk(std::vector<std::string>& files) {
 }
 
 std::optional<Failure> Argument_Walk::take_option(const std::string& argument) {
-    for (const Flag_Option& flag : grammar_.flags) {
-        if (argument == flag.name) {
-            *flag.set = true;
-            return std::nullopt;
-        }
+    const auto flag = std::find_if(
+        grammar_.flags.begin(), grammar_.flags.end(),
+        [&](const Flag_Option& candidate) { return argument == candidate.name; });
+    if (flag != grammar_.flags.end()) {
+        *flag->set = true;
+        return std::nullopt;
     }
     for (const Valued_Option& option : grammar_.valued) {
         const bool joined = option.name != "-o" && argument.rfind(option.name, 0) == 0 &&

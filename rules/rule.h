@@ -19,3 +19,10 @@ struct Rule {
         terms[static_cast<std::size_t>(variable)] = term;
     }
 };
+
+/// The number `rules` rules after `number`. Rule numbers wrap past the
+/// largest 32-bit value instead of overflowing, which would be undefined for a
+/// signed type.
+constexpr std::int32_t rule_number_after(std::int32_t number, std::uint32_t rules) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(number) + rules);
+}

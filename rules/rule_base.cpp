@@ -2,6 +2,7 @@
 #include "rules/rule_base.h"
 
 #include <algorithm>
+#include <numeric>
 
 std::string take_keep(std::optional<Keep>& keep, const std::string& word) {
     if (keep) {
@@ -30,9 +31,10 @@ void Rule_Base::add(const Rule& rule, const Rule_Place& place) {
 std::uint64_t Rule_Base::repeated_rules() const {
     std::uint64_t repeated = 0;
     for (const auto& situation : conclusions_) {
-        for (const Uses& uses : situation) {
-            repeated += uses.count > 0 ? uses.count - 1 : 0;
-        }
+        repeated = std::accumulate(situation.begin(), situation.end(), repeated,
+                                   [](std::uint64_t sum, const Uses& same) {
+                                       return sum + (same.count > 0 ? same.count - 1 : 0);
+                                   });
     }
     return repeated;
 }
@@ -57,6 +59,7 @@ std::vector<Term> Rule_Base::conclusions(std::size_t situation) const {
     std::vector<Term> terms;
     for (const Term term : Terms_Of(conclusion)) {
         if (uses(situation, term).count > 0) {
+            // cppcheck-suppress useStlAlgorithm ; Terms_Of is no iterator range
             terms.push_back(term);
         }
     }

@@ -13,12 +13,6 @@
 
 namespace {
 
-// Rule numbers wrap past the largest 32-bit value instead of overflowing,
-// which would be undefined for a signed type.
-std::int32_t rule_number_after(std::int32_t number, std::uint32_t rules) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(number) + rules);
-}
-
 /// Why the rule file refuses a name, in the words of its own messages.
 class Name_Category : public std::error_category {
 public:

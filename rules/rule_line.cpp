@@ -17,17 +17,6 @@ using rule_line::leads;
 constexpr std::string_view rule_keyword = rule_line::keyword;
 constexpr std::string_view rule_end = rule_line::end;
 
-/// `text` as a term of `variable`, if the variable has that term.
-std::optional<Term> find_term(Variable variable, std::string_view text) {
-    const Term_Table& table = term_table(variable);
-    for (const Term term : Terms_Of(variable)) {
-        if (table.terms[term] == text) {
-            return term;
-        }
-    }
-    return std::nullopt;
-}
-
 Variable variable_at(std::size_t place) {
     return static_cast<Variable>(place);
 }

@@ -2,6 +2,7 @@
 // and never read from a file.
 #include "rules/rule_vocabulary.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 std::string_view term_name(Variable variable, Term_Code code) {
@@ -17,4 +18,14 @@ std::string_view term_text(Variable variable, Term term) {
         throw std::out_of_range("term outside its variable's list");
     }
     return table.terms[term];
+}
+
+std::optional<Term> find_term(Variable variable, std::string_view text) {
+    const Term_Table& table = term_table(variable);
+    const std::string_view* const end = table.terms + table.term_count;
+    const std::string_view* const found = std::find(table.terms, end, text);
+    if (found == end) {
+        return std::nullopt;
+    }
+    return static_cast<Term>(found - table.terms);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 /// A term as the user picks it from a menu, or as the batch enumerates it:
@@ -125,6 +126,10 @@ std::string_view term_name(Variable variable, Term_Code code);
 /// The text of `term`; throws std::out_of_range for a term outside the
 /// variable's list.
 std::string_view term_text(Variable variable, Term term);
+
+/// `text` as a term of `variable`, if the variable has that term; terms are
+/// matched exactly, in upper case as rule files write them.
+std::optional<Term> find_term(Variable variable, std::string_view text);
 
 /// The longest term text of a variable, in bytes.
 constexpr std::size_t longest_term(Variable variable) {

@@ -79,6 +79,12 @@ const std::vector<Faulted_Run>& faulted_runs() {
          expected_batch(40, "DNEU", "NEU", "ONEU"),
          {"new.fcl"},
          "new.fcl"},
+        {"rule_edit_replacing_one_of_its_inputs",
+         RULE_EDIT_PROGRAM,
+         {"-o", "rules.txt", "rules.txt", "more.txt"},
+         "",
+         {"rules.txt"},
+         "rules.txt"},
     };
     return runs;
 }

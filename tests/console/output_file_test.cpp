@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,9 +130,10 @@ TEST(Output_File, a_file_size_limit_is_told_and_leaves_nothing_behind) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.errors, row.errors);
         std::vector<std::string> left;
-        for (const auto& entry : fs::directory_iterator(folder.path())) {
-            left.push_back(entry.path().filename().string());
-        }
+        std::transform(fs::directory_iterator(folder.path()), fs::directory_iterator(),
+                       std::back_inserter(left), [](const fs::directory_entry& entry) {
+                           return entry.path().filename().string();
+                       });
         std::sort(left.begin(), left.end());
         const std::vector<std::string> expected =
             row.output_to ? std::vector<std::string>{"report", "rules.txt"}

@@ -1,0 +1,96 @@
+// Reading patterns word by word, and telling a word of the wrong variable
+// from one that is no term at all.
+#include "edit/pattern.h"
+
+#include "console/shown_text.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view blanks = " \t";
+
+std::vector<std::string_view> words_of(std::string_view text) {
+    std::vector<std::string_view> words;
+    for (std::size_t start = text.find_first_not_of(blanks);
+         start != std::string_view::npos;
+         start = text.find_first_not_of(blanks, start)) {
+        const std::size_t end =
+            std::min(text.find_first_of(blanks, start), text.size());
+        words.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return words;
+}
+
+/// "A", "A and B", "A, B and C".
+std::string listed(const std::vector<std::string_view>& names) {
+    std::string list;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        list.append(index == 0                 ? ""
+                    : index + 1 < names.size() ? ", "
+                                               : " and ")
+            .append(names[index]);
+    }
+    return list;
+}
+
+std::string premise_names() {
+    std::vector<std::string_view> names(premises.size());
+    std::transform(premises.begin(), premises.end(), names.begin(), variable_name);
+    return listed(names);
+}
+
+// The usual slip is a term of another premise in this place, or a pattern
+// in the wrong order.
+std::string other_premises_with(Variable variable, std::string_view text) {
+    std::vector<std::string_view> names;
+    for (const Variable premise : premises) {
+        if (premise != variable && find_term(premise, text)) {
+            names.push_back(variable_name(premise));
+        }
+    }
+    return names.empty() ? "" : " (it is a " + listed(names) + " term)";
+}
+
+} // namespace
+
+bool Pattern::matches(const Situation& situation) const {
+    for (std::size_t place = 0; place < terms.size(); ++place) {
+        if (terms.at(place) && *terms.at(place) != situation.at(place)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Complaint read_pattern(std::string_view text, Pattern& pattern) {
+    static_assert(premises.size() == 4, "the complaint below counts the words");
+    const std::vector<std::string_view> words = words_of(text);
+    if (words.size() != premises.size()) {
+        return "a pattern is four words, one for each of " + premise_names();
+    }
+    for (std::size_t place = 0; place < premises.size(); ++place) {
+        if (words[place] == any_term) {
+            pattern.terms.at(place) = std::nullopt;
+            continue;
+        }
+        Term term = 0;
+        if (Complaint complaint = read_term(premises.at(place), words[place], term);
+            !complaint.empty()) {
+            return complaint;
+        }
+        pattern.terms.at(place) = term;
+    }
+    return {};
+}
+
+Complaint read_term(Variable variable, std::string_view text, Term& term) {
+    if (const std::optional<Term> found = find_term(variable, text)) {
+        term = *found;
+        return {};
+    }
+    return in_quotes(text) + " is not a " + std::string(variable_name(variable)) +
+           " term" + other_premises_with(variable, text);
+}

@@ -1,0 +1,141 @@
+// The built rule_edit on what the built rule_writer wrote: tidying a rule
+// file in place into one that rule_check finds sound, doing it again to no
+// effect, and leaving the output file alone when the base is malformed or
+// the output cannot be written.
+#include "program_run.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+Run_Result edit_in(const fs::path& folder, const std::vector<std::string>& arguments) {
+    return run_program({RULE_EDIT_PROGRAM, arguments, folder});
+}
+
+/// The summary at the top of rule_check's report on `file`.
+std::string check_summary(const fs::path& folder, const std::string& file) {
+    const std::string report = run_program({RULE_CHECK_PROGRAM, {file}, folder}).output;
+    return report.substr(0, report.find("\n\n") + 1);
+}
+
+TEST(Edit_Program, tidies_a_rule_file_in_place_into_one_rule_check_finds_sound) {
+    const Scratch_Folder folder;
+    // SDEF OWN -> NEU from 0, DOFF OPP -> DDEF from -5, SDEF OWN -> ONEU from 7:
+    // twelve conflicts, and twelve numbers used twice.
+    const std::string session = "rules.txt\n2\n1\n4\nn\ny\nrules.txt\n7 3 1\ny\n-5\ny\n"
+                                "rules.txt\n2 1 5\nn\nn\n";
+    ASSERT_EQ(run_program({RULE_WRITER_PROGRAM, {}, folder.path(), session}).status, 0);
+    fs::permissions(folder.path() / "rules.txt", fs::perms::owner_read |
+                                                     fs::perms::owner_write |
+                                                     fs::perms::group_read);
+    const Run_Result to_standard_output = edit_in(folder.path(), {"rules.txt"});
+    const Run_Result in_place =
+        edit_in(folder.path(), {"-o", "rules.txt", "rules.txt"});
+    const std::string edited = read_file(folder.path() / "rules.txt").value_or("");
+    const Run_Result again = edit_in(folder.path(), {"-o", "rules.txt", "rules.txt"});
+
+    EXPECT_EQ(in_place.status, 0);
+    EXPECT_EQ(in_place.output, "");
+    EXPECT_EQ(std::count(in_place.errors.begin(), in_place.errors.end(), '\n'), 12);
+    EXPECT_EQ(in_place.errors.substr(0, in_place.errors.find('\n') + 1),
+              "rule_edit: conflict in 'SDEF OWN BEH 1ST': kept ONEU (rules.txt:25); "
+              "dropped NEU (rules.txt:1)\n");
+    EXPECT_EQ(to_standard_output.output, edited);
+    EXPECT_EQ(to_standard_output.errors, in_place.errors);
+    EXPECT_EQ(check_summary(folder.path(), "rules.txt"),
+              "Rules read:                        24\n"
+              "Files:                             1\n"
+              "Situations covered:                24 of 252\n"
+              "Conflicting situations:            0\n"
+              "Rules repeated word for word:      0\n"
+              "Rule numbers used more than once:  0\n"
+              "Malformed lines:                   0\n");
+    EXPECT_EQ(run_program({RULE_CHECK_PROGRAM, {"rules.txt"}, folder.path()}).status,
+              0);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.output + again.errors, "");
+    EXPECT_EQ(read_file(folder.path() / "rules.txt"), edited);
+    EXPECT_EQ(fs::status(folder.path() / "rules.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"rules.txt"});
+}
+
+TEST(Edit_Program, leaves_the_output_file_alone_when_it_cannot_edit) {
+    const std::string good =
+        "RULE 0: IF (Puck_Position IS SDEF) AND (Possession IS OWN) "
+        "AND (Game_Score IS BEH) AND (Game_Time IS 1ST) THEN "
+        "(Desired_Position IS NEU);\n";
+    const std::string broken = good + "RULE 1: IF\n" + good.substr(0, 50);
+    struct Row {
+        std::vector<std::string> arguments;
+        int status;
+        std::string errors; ///< "check" for rule_check's own errors
+    };
+    const Row rows[] = {
+        {{"-o", "broken.txt", "broken.txt"}, 1, "check"},
+        {{"-o", "out.txt", "--set", "* * * *=DDEF", "good.txt", "broken.txt"},
+         1,
+         "check"},
+        {{"-o", "out.txt", "good.txt", "missing.txt"},
+         2,
+         "rule_edit: cannot read 'missing.txt': No such file or directory\n"},
+        {{"-o", "missing/out.txt", "good.txt"},
+         2,
+         "rule_edit: cannot write 'missing/out.txt': No such file or directory\n"},
+        {{"-o", "/dev/full", "good.txt"},
+         2,
+         "rule_edit: cannot write '/dev/full': No space left on device\n"},
+    };
+    for (const Row& row : rows) {
+        const Scratch_Folder folder;
+        write_file(folder.path() / "good.txt", good);
+        write_file(folder.path() / "broken.txt", broken);
+        write_file(folder.path() / "out.txt", "old");
+        const Run_Result run = edit_in(folder.path(), row.arguments);
+        const std::string check_errors =
+            run_program({RULE_CHECK_PROGRAM, {"broken.txt"}, folder.path()}).errors;
+
+        const std::string arguments = testing::PrintToString(row.arguments);
+        EXPECT_EQ(run.status, row.status) << arguments;
+        EXPECT_EQ(run.output, "") << arguments;
+        EXPECT_EQ(run.errors, row.errors == "check" ? check_errors : row.errors)
+            << arguments;
+        EXPECT_EQ(read_file(folder.path() / "broken.txt"), broken) << arguments;
+        EXPECT_EQ(read_file(folder.path() / "out.txt"), "old") << arguments;
+        EXPECT_EQ(names_in(folder.path()),
+                  (std::set<std::string>{"broken.txt", "good.txt", "out.txt"}))
+            << arguments;
+    }
+}
+
+TEST(Edit_Program, tells_when_standard_output_cannot_be_written) {
+    const Scratch_Folder folder;
+    write_file(folder.path() / "empty.txt", "");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--set", "* * * *=NEU", "empty.txt"},
+          std::vector<std::string>{"-o", "-", "--set", "* * * *=NEU", "empty.txt"}}) {
+        Run_Setup setup{RULE_EDIT_PROGRAM, arguments, folder.path()};
+        setup.output_to = "/dev/full";
+        const Run_Result run = run_program(setup);
+
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.errors,
+                  "rule_edit: cannot write standard output: No space left on device\n");
+    }
+}
+
+} // namespace

@@ -1,0 +1,287 @@
+// The editor in-process: which conclusion each situation keeps, --set and
+// --drop in their order, the numbering, the conflicts it tells of, and its
+// command line.
+#include "console/version.h"
+#include "edit/rule_edit.h"
+
+#include "expected_rules.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+namespace {
+
+const std::string usage =
+    "usage: rule_edit [--keep first|last] [--set PATTERN=TERM]... [--drop PATTERN]... "
+    "[--start N] [-o FILE] FILE...\n"
+    "       rule_edit --help | --version\n";
+
+/// A rule line spelled out: `situation` is its four premise terms.
+std::string line(std::int32_t number, const std::string& situation,
+                 const std::string& desired_position) {
+    std::istringstream terms(situation);
+    std::string puck;
+    std::string possession;
+    std::string score;
+    std::string time;
+    terms >> puck >> possession >> score >> time;
+    return "RULE " + std::to_string(number) + ": IF (Puck_Position IS " + puck +
+           ") AND (Possession IS " + possession + ") AND (Game_Score IS " + score +
+           ") AND (Game_Time IS " + time + ") THEN (Desired_Position IS " +
+           desired_position + ");\n";
+}
+
+struct Edit_Run {
+    int status;
+    std::string output;
+    std::string errors;
+};
+
+/// The editor run in `folder` on `files`, with `input` as standard input.
+Edit_Run edit_in(const Scratch_Folder& folder,
+                 const std::vector<std::string>& arguments,
+                 const std::map<std::string, std::string>& files,
+                 const std::string& input = "") {
+    const Current_Folder in_folder(folder.path());
+    for (const auto& [name, content] : files) {
+        write_file(name, content);
+    }
+    std::FILE* standard_input = std::tmpfile();
+    EXPECT_NE(standard_input, nullptr);
+    EXPECT_GE(std::fputs(input.c_str(), standard_input), 0);
+    std::rewind(standard_input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = exit_code(run_rule_edit(arguments, fileno(standard_input), out,
+                                               Messages("rule_edit", err)));
+    EXPECT_EQ(std::fclose(standard_input), 0);
+    return {status, out.str(), err.str()};
+}
+
+// Two files that disagree on SDEF OWN BEH 1ST; b also repeats its rule there.
+const std::map<std::string, std::string> small_base = {
+    {"a", line(5, "SDEF OWN BEH 1ST", "NEU") + line(6, "SDEF OWN BEH 2ND", "NEU") +
+              line(9, "DOFF OPP AHE END", "DOFF")},
+    {"b", line(5, "SDEF OWN BEH 1ST", "ONEU") + line(1, "DDEF OWN BEH 1ST", "DDEF") +
+              line(5, "SDEF OWN BEH 1ST", "ONEU")},
+};
+
+const std::string last_wins =
+    "rule_edit: conflict in 'SDEF OWN BEH 1ST': kept ONEU (b:3); dropped NEU (a:1)\n";
+
+TEST(Rule_Edit, writes_one_rule_per_situation_as_the_options_decide) {
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string output;
+        std::string errors;
+    };
+    const Row rows[] = {
+        {{"a", "b"},
+         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "ONEU") +
+             line(2, "SDEF OWN BEH 2ND", "NEU") + line(3, "DOFF OPP AHE END", "DOFF"),
+         last_wins},
+        {{"--keep", "last", "b", "a"},
+         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "NEU") +
+             line(2, "SDEF OWN BEH 2ND", "NEU") + line(3, "DOFF OPP AHE END", "DOFF"),
+         "rule_edit: conflict in 'SDEF OWN BEH 1ST': kept NEU (a:1); dropped ONEU "
+         "(b:1, "
+         "b:3)\n"},
+        {{"--keep=first", "a", "b"},
+         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "NEU") +
+             line(2, "SDEF OWN BEH 2ND", "NEU") + line(3, "DOFF OPP AHE END", "DOFF"),
+         "rule_edit: conflict in 'SDEF OWN BEH 1ST': kept NEU (a:1); dropped ONEU "
+         "(b:1, "
+         "b:3)\n"},
+        {{"--keep", "first", "b", "a"},
+         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "ONEU") +
+             line(2, "SDEF OWN BEH 2ND", "NEU") + line(3, "DOFF OPP AHE END", "DOFF"),
+         "rule_edit: conflict in 'SDEF OWN BEH 1ST': kept ONEU (b:1); dropped NEU "
+         "(a:1)\n"},
+        // A --set that decides a conflict silences it.
+        {{"--set", "SDEF OWN BEH 1ST=DDEF", "a", "b"},
+         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "DDEF") +
+             line(2, "SDEF OWN BEH 2ND", "NEU") + line(3, "DOFF OPP AHE END", "DOFF"),
+         ""},
+        {{"a", "--set", "SDEF OWN * END=SOFF", "b"},
+         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "ONEU") +
+             line(2, "SDEF OWN BEH 2ND", "NEU") + line(3, "SDEF OWN BEH END", "SOFF") +
+             line(4, "SDEF OWN TIE END", "SOFF") + line(5, "SDEF OWN AHE END", "SOFF") +
+             line(6, "DOFF OPP AHE END", "DOFF"),
+         last_wins},
+        {{"--drop", "SDEF * * *", "a", "b"},
+         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "DOFF OPP AHE END", "DOFF"),
+         ""},
+        {{"--drop", "* * * *", "a", "b"}, "", ""},
+        // --set and --drop apply in their order.
+        {{"--set", "SDEF * BEH 1ST=DNEU", "--drop", "* OWN BEH *", "a", "b"},
+         line(0, "SDEF NEU BEH 1ST", "DNEU") + line(1, "SDEF OPP BEH 1ST", "DNEU") +
+             line(2, "DOFF OPP AHE END", "DOFF"),
+         ""},
+        {{"--drop", "* OWN BEH *", "--set", "SDEF * BEH 1ST=DNEU", "a", "b"},
+         line(0, "SDEF OWN BEH 1ST", "DNEU") + line(1, "SDEF NEU BEH 1ST", "DNEU") +
+             line(2, "SDEF OPP BEH 1ST", "DNEU") + line(3, "DOFF OPP AHE END", "DOFF"),
+         ""},
+        {{"--set", " DOFF\tOPP  AHE END =SDEF", "--set=DOFF OPP AHE END=DDEF", "a"},
+         line(0, "SDEF OWN BEH 1ST", "NEU") + line(1, "SDEF OWN BEH 2ND", "NEU") +
+             line(2, "DOFF OPP AHE END", "DDEF"),
+         ""},
+        {{"--start", "-2", "a", "b"},
+         line(-2, "DDEF OWN BEH 1ST", "DDEF") + line(-1, "SDEF OWN BEH 1ST", "ONEU") +
+             line(0, "SDEF OWN BEH 2ND", "NEU") + line(1, "DOFF OPP AHE END", "DOFF"),
+         last_wins},
+        {{"--start=2147483646", "a", "b"},
+         line(2147483646, "DDEF OWN BEH 1ST", "DDEF") +
+             line(2147483647, "SDEF OWN BEH 1ST", "ONEU") +
+             line(-2147483648, "SDEF OWN BEH 2ND", "NEU") +
+             line(-2147483647, "DOFF OPP AHE END", "DOFF"),
+         last_wins},
+        {{"a", "-", "b"},
+         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "ONEU") +
+             line(2, "SDEF OWN BEH 2ND", "NEU") + line(3, "DOFF OPP AHE END", "DOFF"),
+         "rule_edit: conflict in 'SDEF OWN BEH 1ST': kept ONEU (b:3); dropped NEU "
+         "(a:1) "
+         "and SOFF (<stdin>:1)\n"},
+        {{"empty"}, "", ""},
+    };
+    for (const Row& row : rows) {
+        const Scratch_Folder folder;
+        std::map<std::string, std::string> files = small_base;
+        files["empty"] = "";
+        const Edit_Run run =
+            edit_in(folder, row.arguments, files, line(7, "SDEF OWN BEH 1ST", "SOFF"));
+
+        const std::string arguments = testing::PrintToString(row.arguments);
+        EXPECT_EQ(run.status, 0) << arguments;
+        EXPECT_EQ(run.output, row.output) << arguments;
+        EXPECT_EQ(run.errors, row.errors) << arguments;
+    }
+}
+
+TEST(Rule_Edit, lists_each_dropped_conclusion_with_its_places_as_rule_check_does) {
+    const Scratch_Folder folder;
+    std::string rules;
+    for (std::int32_t number = 0; number < 7; ++number) {
+        rules += line(number, "NEU NEU TIE 3RD", "NEU");
+    }
+    rules += line(7, "NEU NEU TIE 3RD", "DDEF") + line(8, "NEU NEU TIE 3RD", "ONEU");
+    const Edit_Run last = edit_in(folder, {"c"}, {{"c", rules}});
+    const Edit_Run first = edit_in(folder, {"--keep", "first", "c"}, {});
+
+    EXPECT_EQ(last.status, 0);
+    EXPECT_EQ(last.output, line(0, "NEU NEU TIE 3RD", "ONEU"));
+    EXPECT_EQ(last.errors,
+              "rule_edit: conflict in 'NEU NEU TIE 3RD': kept ONEU (c:9); dropped DDEF "
+              "(c:8) and NEU (c:1, c:2, c:3, c:4, c:5 (+2 more))\n");
+    EXPECT_EQ(first.errors,
+              "rule_edit: conflict in 'NEU NEU TIE 3RD': kept NEU (c:1); dropped DDEF "
+              "(c:8) and ONEU (c:9)\n");
+}
+
+TEST(Rule_Edit, refuses_a_wrong_command_line_with_the_usage) {
+    const std::string four_words =
+        "a pattern is four words, one for each of Puck_Position, Possession, "
+        "Game_Score and Game_Time";
+    const std::string start_range =
+        "a start number is a whole number from -2147483648 to 2147483647";
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Row rows[] = {
+        {{"--set", "* * AHE=DDEF", "a"}, "bad --set '* * AHE=DDEF': " + four_words},
+        {{"--set", "* * AHE END 1ST=DDEF", "a"},
+         "bad --set '* * AHE END 1ST=DDEF': " + four_words},
+        {{"--drop", "", "a"}, "bad --drop '': " + four_words},
+        {{"--drop", "* * AHE END=DDEF", "a"},
+         "bad --drop '* * AHE END=DDEF': 'END=DDEF' is not a Game_Time term"},
+        {{"--set", "* * AHE END", "a"},
+         "bad --set '* * AHE END': expected PATTERN=TERM"},
+        {{"--set", "* * XX END=DDEF", "a"},
+         "bad --set '* * XX END=DDEF': 'XX' is not a Game_Score term"},
+        {{"--set", "* * ahe END=DDEF", "a"},
+         "bad --set '* * ahe END=DDEF': 'ahe' is not a Game_Score term"},
+        {{"--set", "* * END AHE=DDEF", "a"},
+         "bad --set '* * END AHE=DDEF': 'END' is not a Game_Score term (it is a "
+         "Game_Time term)"},
+        {{"--drop", "OWN * * *", "a"},
+         "bad --drop 'OWN * * *': 'OWN' is not a Puck_Position term (it is a "
+         "Possession "
+         "term)"},
+        {{"--drop", "* * NEU *", "a"},
+         "bad --drop '* * NEU *': 'NEU' is not a Game_Score term (it is a "
+         "Puck_Position "
+         "and Possession term)"},
+        {{"--set", "* * * *=OWN", "a"},
+         "bad --set '* * * *=OWN': 'OWN' is not a Desired_Position term (it is a "
+         "Possession term)"},
+        {{"--set", "* * * *=", "a"},
+         "bad --set '* * * *=': '' is not a Desired_Position term"},
+        {{"--set", "* * * *= DDEF", "a"},
+         "bad --set '* * * *= DDEF': ' DDEF' is not a Desired_Position term"},
+        {{"--set", "* * * \x1b[2J=DDEF", "a"},
+         "bad --set '* * * \\x1b[2J=DDEF': '\\x1b[2J' is not a Game_Time term"},
+        {{"--start", "2147483648", "a"}, "bad --start '2147483648': " + start_range},
+        {{"--start", "-2147483649", "a"}, "bad --start '-2147483649': " + start_range},
+        {{"--start", "+5", "a"}, "bad --start '+5': " + start_range},
+        {{"--start", "5x", "a"}, "bad --start '5x': " + start_range},
+        {{"--start=", "a"}, "bad --start '': " + start_range},
+        {{"--start", "1", "--start", "2", "a"},
+         "bad --start '2': a start number is given already"},
+        {{"--keep", "middle", "a"}, "bad --keep 'middle': keep first or last"},
+        {{"a", "--drop"}, "no value for option '--drop'"},
+        {{"-x", "a"},
+         "unknown option '-x': rule_edit knows --keep, --set, --drop, --start, -o, "
+         "--help and --version"},
+        {{"-o", "out"}, "cannot edit: no rule file named"},
+    };
+    for (const Row& row : rows) {
+        const Scratch_Folder folder;
+        const Edit_Run run = edit_in(folder, row.arguments, small_base);
+
+        EXPECT_EQ(run.status, 2) << row.message;
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "rule_edit: " + row.message + "\n" + usage);
+    }
+}
+
+TEST(Rule_Edit, tells_its_version_and_how_to_use_it) {
+    const Scratch_Folder folder;
+    const Edit_Run version = edit_in(folder, {"--version", "-x"}, {});
+    const Edit_Run help = edit_in(folder, {"--drop", "--help"}, {});
+
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "rule_edit " + std::string(suite_version()) + "\n");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind(usage, 0), 0U);
+    for (const char* option :
+         {"--keep", "--set", "--drop", "--start", "-o", "PATTERN", "Exit status"}) {
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(version.errors + help.errors, "");
+}
+
+TEST(Rule_Edit, writes_nothing_from_a_base_it_cannot_read_whole) {
+    const Scratch_Folder folder;
+    const std::string good = line(0, "SDEF OWN BEH 1ST", "NEU");
+    const Edit_Run malformed =
+        edit_in(folder, {"--set", "* * * *=NEU", "a", "b"},
+                {{"a", good + "RULE 1: IF\n"}, {"b", "\n" + good}});
+    const Edit_Run unreadable =
+        edit_in(folder, {"a", "nope", "--", "."}, {{"a", good}});
+
+    EXPECT_EQ(malformed.status, 1);
+    EXPECT_EQ(malformed.output, "");
+    EXPECT_EQ(malformed.errors,
+              "a:2: expected \": IF (\" at column 7\nb:1: empty line\n");
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_EQ(unreadable.output, "");
+    EXPECT_EQ(unreadable.errors,
+              "rule_edit: cannot read 'nope': No such file or directory\n"
+              "rule_edit: cannot read '.': Is a directory\n");
+}
+
+} // namespace

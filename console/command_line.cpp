@@ -2,6 +2,7 @@
 // "--name=value" or, for a lone "--name", the next argument.
 #include "console/command_line.h"
 
+#include "console/listing.h"
 #include "console/version.h"
 
 #include <algorithm>
@@ -21,14 +22,7 @@ std::string known_options(const Command_Grammar& grammar) {
     std::transform(grammar.valued.begin(), grammar.valued.end(), std::back_inserter(names),
                    [](const Valued_Option& option) { return option.name; });
     names.insert(names.end(), {"--help", "--version"});
-    std::string text = std::string(grammar.program) + " knows ";
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        text.append(index == 0                  ? ""
-                    : index + 1 < names.size() ? ", "
-                                               : " and ")
-            .append(names[index]);
-    }
-    return text;
+    return std::string(grammar.program) + " knows " + listed(names);
 }
 
 class Argument_Walk {

@@ -194,3 +194,15 @@ std::error_code replace_file(const std::string& path, std::string_view text) {
     const fs::path target = fs::canonical(path, error);
     return error ? error : write_by_rename(target, &existing, text);
 }
+
+Exit_Status write_output(const std::optional<std::string>& path, std::string_view text,
+                         std::ostream& out, const Messages& messages) {
+    if (!path || is_standard_output(*path)) {
+        return print(text, out, messages);
+    }
+    if (const std::error_code error = replace_file(*path, text)) {
+        messages.tell({"cannot write", *path, error.message()});
+        return Exit_Status::failed;
+    }
+    return Exit_Status::sound;
+}

@@ -2,6 +2,10 @@
 // meets half of it.
 #pragma once
 
+#include "console/messages.h"
+
+#include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -18,3 +22,9 @@ bool is_standard_output(const std::string& path);
 /// it names replaced; a device or pipe is written directly. Returns why it
 /// could not, if it could not; then no temporary file is left.
 std::error_code replace_file(const std::string& path, std::string_view text);
+
+/// Writes `text` where -o sends it: to standard output when `path` is
+/// nothing or names standard output, else replacing the file. sound, or
+/// failed once what failed is told.
+Exit_Status write_output(const std::optional<std::string>& path, std::string_view text,
+                         std::ostream& out, const Messages& messages);

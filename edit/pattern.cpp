@@ -2,6 +2,7 @@
 // from one that is no term at all.
 #include "edit/pattern.h"
 
+#include "console/listing.h"
 #include "console/shown_text.h"
 
 #include <algorithm>
@@ -22,18 +23,6 @@ std::vector<std::string_view> words_of(std::string_view text) {
         start = end;
     }
     return words;
-}
-
-/// "A", "A and B", "A, B and C".
-std::string listed(const std::vector<std::string_view>& names) {
-    std::string list;
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        list.append(index == 0                 ? ""
-                    : index + 1 < names.size() ? ", "
-                                               : " and ")
-            .append(names[index]);
-    }
-    return list;
 }
 
 std::string premise_names() {

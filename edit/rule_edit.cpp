@@ -2,6 +2,7 @@
 // the rules go.
 #include "edit/rule_edit.h"
 
+#include "console/listing.h"
 #include "console/output_file.h"
 #include "edit/command_line.h"
 #include "rules/rule_files.h"
@@ -67,16 +68,14 @@ std::string kept_and_dropped(const Rule_Base& base, std::size_t situation, Keep 
         keep == Keep::first ? deciding.places.front() : deciding.last;
     std::string text = "kept " + std::string(term_text(conclusion, kept)) + " (" +
                        base.place_text(decided_by) + "); dropped ";
-    std::vector<Term> dropped = base.conclusions(situation);
-    dropped.erase(std::find(dropped.begin(), dropped.end(), kept));
-    for (std::size_t index = 0; index < dropped.size(); ++index) {
-        text.append(index == 0                   ? ""
-                    : index + 1 < dropped.size() ? ", "
-                                                 : " and ")
-            .append(term_text(conclusion, dropped[index]))
-            .append(" (" + places_of(base, base.uses(situation, dropped[index])) + ")");
+    std::vector<std::string> dropped;
+    for (const Term term : base.conclusions(situation)) {
+        if (term != kept) {
+            dropped.push_back(std::string(term_text(conclusion, term)) + " (" +
+                              places_of(base, base.uses(situation, term)) + ")");
+        }
     }
-    return text;
+    return text + listed({dropped.begin(), dropped.end()});
 }
 
 // Told once the rules are written, since they say what was made of them.
@@ -90,19 +89,6 @@ void tell_conflicts(const Rule_Base& base, const Edited_Rules& rules, Keep keep,
             {"conflict in", situation_terms(situation_at(situation)),
              kept_and_dropped(base, situation, keep, *base.kept(situation, keep))});
     }
-}
-
-/// sound when the rules are written, else failed; what failed has been told.
-Exit_Status write_rules(const Edit_Command& command, const std::string& text,
-                        std::ostream& out, const Messages& messages) {
-    if (!command.output || is_standard_output(*command.output)) {
-        return print(text, out, messages);
-    }
-    if (const std::error_code error = replace_file(*command.output, text)) {
-        messages.tell({"cannot write", *command.output, error.message()});
-        return Exit_Status::failed;
-    }
-    return Exit_Status::sound;
 }
 
 Exit_Status edit_rule_base(const Edit_Command& command, int standard_input,
@@ -119,8 +105,8 @@ Exit_Status edit_rule_base(const Edit_Command& command, int standard_input,
     }
     const Keep keep = command.keep.value_or(Keep::last);
     const Edited_Rules rules = edit_rules(base, keep, command.edits);
-    const Exit_Status status = write_rules(
-        command, rule_lines(rules, command.start.value_or(0)), out, messages);
+    const Exit_Status status = write_output(
+        command.output, rule_lines(rules, command.start.value_or(0)), out, messages);
     if (status == Exit_Status::sound) {
         tell_conflicts(base, rules, keep, messages);
     }

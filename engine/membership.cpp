@@ -1,6 +1,7 @@
 // Triangles derived from the vocabulary alone, and the ranges that move them.
 #include "engine/membership.h"
 
+#include "console/listing.h"
 #include "console/number_text.h"
 #include "console/shown_text.h"
 
@@ -20,14 +21,11 @@ std::optional<Variable> variable_named(std::string_view name) {
 }
 
 std::string variable_list() {
-    std::string names;
+    std::vector<std::string_view> names;
     for (std::size_t index = 0; index < variable_count; ++index) {
-        names.append(index == 0                   ? ""
-                     : index + 1 < variable_count ? ", "
-                                                  : " or ")
-            .append(variable_name(static_cast<Variable>(index)));
+        names.push_back(variable_name(static_cast<Variable>(index)));
     }
-    return names;
+    return listed(names, " or ");
 }
 
 std::optional<double> number_in(std::string_view text) {

@@ -2,6 +2,7 @@
 // engine goes.
 #include "export/rule_export.h"
 
+#include "console/listing.h"
 #include "console/output_file.h"
 #include "export/command_line.h"
 #include "rules/rule_files.h"
@@ -43,15 +44,12 @@ Exit status: 0 when the engine is written, 1 when a line is malformed, 2 when
 a file cannot be read or written or the command line is wrong.
 )";
 
-std::string listed(const std::vector<Term>& conclusions) {
-    std::string list;
-    for (std::size_t index = 0; index < conclusions.size(); ++index) {
-        list.append(index == 0                       ? ""
-                    : index + 1 < conclusions.size() ? ", "
-                                                     : " and ")
-            .append(term_text(conclusion, conclusions[index]));
+std::string listed_terms(const std::vector<Term>& conclusions) {
+    std::vector<std::string_view> names;
+    for (const Term term : conclusions) {
+        names.push_back(term_text(conclusion, term));
     }
-    return list;
+    return listed(names);
 }
 
 // Told only once the engine is written, since they say what it holds.
@@ -62,7 +60,7 @@ void warn_of_doubts(const Export_Command& command, const Rule_Base& base,
         const std::vector<Term> conclusions = base.conclusions(situation);
         if (conclusions.size() > 1) {
             messages.tell({"conflict in", situation_terms(situation_at(situation)),
-                           "rules give " + listed(conclusions) + "; exported as they stand"});
+                           "rules give " + listed_terms(conclusions) + "; exported as they stand"});
         }
     }
     if (base.rules_read() == 0) {
@@ -80,21 +78,13 @@ bool names_one_of(const std::string& path, const std::vector<File_Identity>& fil
 Exit_Status write_engine(const Export_Command& command, const Rule_Base& base,
                          const Files_Read& read, std::ostream& out,
                          const Messages& messages) {
+    const std::optional<std::string>& name = command.output;
+    if (name && !is_standard_output(*name) && names_one_of(*name, read.identities)) {
+        messages.tell({"cannot write", *name, "it is a rule file being exported"});
+        return Exit_Status::failed;
+    }
     const Engine engine{membership_functions(command.spans), base.distinct_rules(command.keep)};
-    const std::string text = engine_text(engine, command.chosen_format());
-    if (!command.output || is_standard_output(*command.output)) {
-        return print(text, out, messages);
-    }
-    const std::string& name = *command.output;
-    if (names_one_of(name, read.identities)) {
-        messages.tell({"cannot write", name, "it is a rule file being exported"});
-        return Exit_Status::failed;
-    }
-    if (const std::error_code error = replace_file(name, text)) {
-        messages.tell({"cannot write", name, error.message()});
-        return Exit_Status::failed;
-    }
-    return Exit_Status::sound;
+    return write_output(name, engine_text(engine, command.chosen_format()), out, messages);
 }
 
 } // namespace

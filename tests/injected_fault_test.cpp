@@ -42,11 +42,6 @@ const std::string writer_session = "rules.txt\n2\n1\n4\nn\ny\n"
                                    "new.txt\n2\n1\n5\ny\n0\ny\n"
                                    "rules.txt\n7\n3\n7\nn\nn\n";
 
-// Rows that fail today, and pass once these are mended: rule_check and
-// rule_export give up on a read that EINTR interrupts (rules/ does not retry
-// it, as rule_writer does), and rule_writer loses a message when EINTR
-// interrupts its write to standard error (std::cerr goes through stdio,
-// which does not retry it).
 const std::vector<Faulted_Run>& faulted_runs() {
     static const std::vector<Faulted_Run> runs = {
         {"rule_writer_session",
@@ -79,6 +74,12 @@ const std::vector<Faulted_Run>& faulted_runs() {
          expected_batch(40, "DNEU", "NEU", "ONEU"),
          {"new.fcl"},
          "new.fcl"},
+        {"rule_view_replacing_a_page",
+         RULE_VIEW_PROGRAM,
+         {"-o", "engine.fis", "--csv", "rules.txt"},
+         "",
+         {"engine.fis"},
+         "engine.fis"},
         {"rule_edit_replacing_one_of_its_inputs",
          RULE_EDIT_PROGRAM,
          {"-o", "rules.txt", "rules.txt", "more.txt"},

@@ -37,7 +37,8 @@ add_test(NAME cppcheck
 # Each system call of each program failed in turn by strace, which a setup
 # test installs when it is missing. Not in sanitizer builds, whose runtimes
 # make calls of their own that no program could answer for.
-add_test(NAME install_strace COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/install_strace.sh)
+add_test(NAME install_strace COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/install_tool.sh
+  strace "command -v strace" strace)
 set_tests_properties(install_strace PROPERTIES FIXTURES_SETUP strace)
 add_folder_tests(injected_fault SOURCES injected_fault_test.cpp
   PROPERTIES FIXTURES_REQUIRED strace)

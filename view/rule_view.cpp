@@ -92,19 +92,6 @@ std::string view_text(const View_Command& command, const Rule_Base& base,
     return page_text(input);
 }
 
-/// sound when the text is written, else failed; what failed has been told.
-Exit_Status write_view(const View_Command& command, const std::string& text,
-                       std::ostream& out, const Messages& messages) {
-    if (!command.output || is_standard_output(*command.output)) {
-        return print(text, out, messages);
-    }
-    if (const std::error_code error = replace_file(*command.output, text)) {
-        messages.tell({"cannot write", *command.output, error.message()});
-        return Exit_Status::failed;
-    }
-    return Exit_Status::sound;
-}
-
 } // namespace
 
 Exit_Status run_rule_view(const std::vector<std::string>& arguments, int standard_input,
@@ -129,5 +116,5 @@ Exit_Status run_rule_view(const std::vector<std::string>& arguments, int standar
     if (base.malformed_lines() > 0) {
         return Exit_Status::faulty;
     }
-    return write_view(command, view_text(command, base, numbers), out, messages);
+    return write_output(command.output, view_text(command, base, numbers), out, messages);
 }

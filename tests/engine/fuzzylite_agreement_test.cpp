@@ -26,7 +26,8 @@ struct Pass {
 struct Agreement_Case {
     const char* name;
     std::vector<Pass> passes;
-    std::vector<std::string> ranges;
+    /// Given to rule_export and rule_view alike.
+    std::vector<std::string> options;
 };
 
 /// Every puck position and possession, the conclusions running through all
@@ -141,14 +142,12 @@ TEST_P(Agreement, gives_fuzzylites_answer_at_every_sample_point) {
             {RULE_WRITER_PROGRAM, {}, folder.path(), session_for(the_case.passes)})
             .status,
         0);
-    std::vector<std::string> arguments = the_case.ranges;
+    std::vector<std::string> arguments = the_case.options;
     arguments.insert(arguments.end(), {"-o", "engine.fll", "rules.txt"});
     ASSERT_EQ(run_program({RULE_EXPORT_PROGRAM, arguments, folder.path()}).status, 0);
-    std::vector<std::string> view_arguments = {"--csv"};
-    for (const std::string& range : the_case.ranges) {
-        view_arguments.insert(view_arguments.end(), {"--range", range.substr(8)});
-    }
-    view_arguments.emplace_back("rules.txt");
+    // The two programs take the same options alike.
+    std::vector<std::string> view_arguments = the_case.options;
+    view_arguments.insert(view_arguments.end(), {"--csv", "rules.txt"});
     const Run_Result view =
         run_program({RULE_VIEW_PROGRAM, view_arguments, folder.path()});
     ASSERT_EQ(view.status, 0) << view.errors;
@@ -189,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Agreement_Case{"partial_base_on_the_rink", partial_base,
                                    rink_and_game},
                     Agreement_Case{"full_base_with_peaks_within_the_tolerance",
-                                   full_base(), peaks_within_tolerance}),
+                                   full_base(), peaks_within_tolerance},
+                    Agreement_Case{"full_base_keeping_the_last_conclusion", full_base(),
+                                   {"--keep=last"}}),
     [](const testing::TestParamInfo<Agreement_Case>& info) { return info.param.name; });
 
 } // namespace

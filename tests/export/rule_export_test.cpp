@@ -197,6 +197,35 @@ TEST(Rule_Export, warns_of_each_conflicting_situation_and_exports_it) {
     EXPECT_EQ(run.errors, expected);
 }
 
+// a gives SDEF OWN NEU and b DOFF; --keep leaves one conclusion a situation,
+// and no conflict to warn of. Read again after b, a's NEU is the last.
+TEST(Rule_Export, keeps_one_conclusion_a_situation_when_asked) {
+    struct Row {
+        std::vector<std::string> arguments;
+        const char* kept;
+        const char* dropped;
+    };
+    const Row rows[] = {
+        {{"--keep", "first", "a", "b"}, "NEU", "DOFF"},
+        {{"--keep", "last", "a", "b"}, "DOFF", "NEU"},
+        {{"--keep=last", "a", "b", "a"}, "NEU", "DOFF"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments.front() + " " + row.kept);
+        const Scratch_Folder folder;
+        const Export_Run run = export_in(
+            folder, row.arguments,
+            {{"a", sdef_own}, {"b", expected_batch(12, "SDEF", "OWN", "DOFF")}});
+
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(count_of(run.output, "  rule: "), 12U);
+        EXPECT_EQ(count_of(run.output, std::string("Desired_Position is ") + row.kept), 12U);
+        EXPECT_EQ(count_of(run.output, std::string("Desired_Position is ") + row.dropped),
+                  0U);
+    }
+}
+
 TEST(Rule_Export, exports_each_distinct_rule_once_in_the_order_first_read) {
     const Scratch_Folder folder;
     // The second batch repeats the first under other numbers; then DOFF OPP.

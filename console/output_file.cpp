@@ -195,6 +195,16 @@ std::error_code replace_file(const std::string& path, std::string_view text) {
     return error ? error : write_by_rename(target, &existing, text);
 }
 
+bool replaces_one_of(const std::optional<std::string>& path,
+                     const std::vector<File_Identity>& read, std::string_view done,
+                     const Messages& messages) {
+    if (!path || is_standard_output(*path) || !names_one_of(*path, read)) {
+        return false;
+    }
+    messages.tell({"cannot write", *path, "it is a rule file being " + std::string(done)});
+    return true;
+}
+
 Exit_Status write_output(const std::optional<std::string>& path, std::string_view text,
                          std::ostream& out, const Messages& messages) {
     if (!path || is_standard_output(*path)) {

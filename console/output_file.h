@@ -3,12 +3,14 @@
 #pragma once
 
 #include "console/messages.h"
+#include "console/system_io.h"
 
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 /// Whether `path` names what standard output already writes to ("-",
 /// /dev/stdout, or the very file): then the text goes there, in order with
@@ -22,6 +24,12 @@ bool is_standard_output(const std::string& path);
 /// it names replaced; a device or pipe is written directly. Returns why it
 /// could not, if it could not; then no temporary file is left.
 std::error_code replace_file(const std::string& path, std::string_view text);
+
+/// Whether `path` would replace one of the files read; then that is told:
+/// "cannot write 'F': it is a rule file being DONE".
+bool replaces_one_of(const std::optional<std::string>& path,
+                     const std::vector<File_Identity>& read, std::string_view done,
+                     const Messages& messages);
 
 /// Writes `text` where -o sends it: to standard output when `path` is
 /// nothing or names standard output, else replacing the file. sound, or

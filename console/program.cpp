@@ -2,11 +2,43 @@
 #include "console/program.h"
 
 #include "console/standard_streams.h"
+#include "console/system_io.h"
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <iostream>
 #include <new>
 #include <unistd.h>
+
+namespace {
+
+Exit_Status run_in_buffers(const Program& program, int argc, char** argv,
+                           const Program_Work& work) {
+    // Buffers of its own, so that a failed read or write is told with the
+    // system's reason, and what was printed goes out just before a wait.
+    Output_Buffer output(STDOUT_FILENO);
+    std::ostream out(&output);
+    Input_Buffer input(STDIN_FILENO, &out);
+    std::istream in(&input);
+    const Messages messages(program.name, std::cerr, &out);
+    return work({argv + 1, argv + argc}, in, out, messages);
+}
+
+/// Told without taking memory, since there is none to take.
+void tell_out_of_memory(const Program& program) {
+    constexpr std::string_view cannot = ": cannot ";
+    constexpr std::string_view reason = ": out of memory\n";
+    std::array<char, 256> line{};
+    auto* at = line.begin();
+    for (const std::string_view piece : {program.name, cannot, program.action, reason}) {
+        const auto room = static_cast<std::size_t>(line.end() - at);
+        at = std::copy_n(piece.begin(), std::min(piece.size(), room), at);
+    }
+    (void)write_all(STDERR_FILENO, {line.data(), static_cast<std::size_t>(at - line.begin())});
+}
+
+} // namespace
 
 int run_program(const Program& program, int argc, char** argv, const Program_Work& work) {
     reserve_standard_descriptors();
@@ -17,17 +49,10 @@ int run_program(const Program& program, int argc, char** argv, const Program_Wor
         (void)std::signal(SIGPIPE, SIG_IGN);
     }
     std::ios::sync_with_stdio(false);
-    // Buffers of its own, so that a failed read or write is told with the
-    // system's reason, and what was printed goes out just before a wait.
-    Output_Buffer output(STDOUT_FILENO);
-    std::ostream out(&output);
-    Input_Buffer input(STDIN_FILENO, &out);
-    std::istream in(&input);
-    const Messages messages(program.name, std::cerr, &out);
     try {
-        return exit_code(work({argv + 1, argv + argc}, in, out, messages));
+        return exit_code(run_in_buffers(program, argc, argv, work));
     } catch (const std::bad_alloc&) {
-        messages.tell({"cannot " + std::string(program.action), std::nullopt, "out of memory"});
+        tell_out_of_memory(program);
         return exit_code(Exit_Status::failed);
     }
 }

@@ -1,6 +1,7 @@
 // Writing whole texts and reading errno, for every program alike.
 #include "console/system_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <sys/stat.h>
@@ -51,6 +52,11 @@ std::optional<File_Identity> regular_file_named(const std::string& path) {
         return std::nullopt;
     }
     return File_Identity{status.st_dev, status.st_ino};
+}
+
+bool names_one_of(const std::string& path, const std::vector<File_Identity>& files) {
+    const std::optional<File_Identity> identity = regular_file_named(path);
+    return identity && std::find(files.begin(), files.end(), *identity) != files.end();
 }
 
 Written write_all(int descriptor, std::string_view text) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <system_error>
 
@@ -42,6 +43,9 @@ std::optional<File_Identity> regular_file_on(int descriptor);
 /// The identity of the file `path` names, links followed, if it is a
 /// regular file.
 std::optional<File_Identity> regular_file_named(const std::string& path);
+
+/// Whether `path` names one of `files`.
+bool names_one_of(const std::string& path, const std::vector<File_Identity>& files);
 
 struct Written {
     std::size_t bytes;     ///< how much of the text reached the descriptor

@@ -45,10 +45,9 @@ a file cannot be read or written or the command line is wrong.
 )";
 
 std::string listed_terms(const std::vector<Term>& conclusions) {
-    std::vector<std::string_view> names;
-    for (const Term term : conclusions) {
-        names.push_back(term_text(conclusion, term));
-    }
+    std::vector<std::string_view> names(conclusions.size());
+    std::transform(conclusions.begin(), conclusions.end(), names.begin(),
+                   [](Term term) { return term_text(conclusion, term); });
     return listed(names);
 }
 
@@ -69,22 +68,16 @@ void warn_of_doubts(const Export_Command& command, const Rule_Base& base,
     }
 }
 
-bool names_one_of(const std::string& path, const std::vector<File_Identity>& files) {
-    const std::optional<File_Identity> identity = regular_file_named(path);
-    return identity && std::find(files.begin(), files.end(), *identity) != files.end();
-}
-
 /// sound when the engine is written, else failed; what failed has been told.
 Exit_Status write_engine(const Export_Command& command, const Rule_Base& base,
                          const Files_Read& read, std::ostream& out,
                          const Messages& messages) {
-    const std::optional<std::string>& name = command.output;
-    if (name && !is_standard_output(*name) && names_one_of(*name, read.identities)) {
-        messages.tell({"cannot write", *name, "it is a rule file being exported"});
+    if (replaces_one_of(command.output, read.identities, "exported", messages)) {
         return Exit_Status::failed;
     }
     const Engine engine{membership_functions(command.spans), base.distinct_rules(command.keep)};
-    return write_output(name, engine_text(engine, command.chosen_format()), out, messages);
+    return write_output(command.output, engine_text(engine, command.chosen_format()), out,
+                        messages);
 }
 
 } // namespace

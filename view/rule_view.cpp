@@ -11,6 +11,8 @@
 #include "view/csv.h"
 #include "view/page.h"
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 
 namespace {
@@ -60,10 +62,11 @@ std::vector<std::string> conflict_lines(const Rule_Base& base) {
         for (const Term term : conclusions) {
             const Uses& uses = base.uses(situation, term);
             const std::string said = std::string(" -> ").append(term_text(conclusion, term));
-            for (const Rule_Place& place : uses.places) {
-                lines.push_back(base.place_text(place) + ": RULE " +
-                                std::to_string(place.number) + said);
-            }
+            std::transform(uses.places.begin(), uses.places.end(),
+                           std::back_inserter(lines), [&](const Rule_Place& place) {
+                               return base.place_text(place) + ": RULE " +
+                                      std::to_string(place.number) + said;
+                           });
             if (uses.count > uses.places.size()) {
                 lines.push_back("(+" + std::to_string(uses.count - uses.places.size()) +
                                 " more)" + said);
@@ -115,6 +118,9 @@ Exit_Status run_rule_view(const std::vector<std::string>& arguments, int standar
     }
     if (base.malformed_lines() > 0) {
         return Exit_Status::faulty;
+    }
+    if (replaces_one_of(command.output, read.identities, "viewed", messages)) {
+        return Exit_Status::failed;
     }
     return write_output(command.output, view_text(command, base, numbers), out, messages);
 }

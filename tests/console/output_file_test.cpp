@@ -99,6 +99,36 @@ TEST(Output_File, names_a_folder_that_takes_no_new_file) {
     EXPECT_EQ(read_file(shut / "out.fll"), "old\n");
 }
 
+// An engine or a page written over the rules it came from would lose them;
+// rule_edit's result is a rule base, so it may take their place.
+TEST(Output_File, is_never_one_of_the_rule_files_read_unless_it_is_a_rule_base) {
+    struct Row {
+        std::string program;
+        std::vector<std::string> arguments;
+        int status;
+        std::string errors;
+    };
+    const Row rows[] = {
+        {RULE_EXPORT_PROGRAM, {"-o", "rules.txt", "rules.txt"}, 2,
+         "rule_export: cannot write 'rules.txt': it is a rule file being exported\n"},
+        {RULE_VIEW_PROGRAM, {"-o", "./rules.txt", "rules.txt"}, 2,
+         "rule_view: cannot write './rules.txt': it is a rule file being viewed\n"},
+        {RULE_EDIT_PROGRAM, {"-o", "rules.txt", "rules.txt"}, 0, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.program);
+        const Scratch_Folder folder;
+        write_rules(folder.path());
+
+        const Run_Result run = run_program({row.program, row.arguments, folder.path()});
+
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.errors, row.errors);
+        EXPECT_EQ(read_file(folder.path() / "rules.txt"),
+                  expected_batch(0, "SDEF", "OWN", "NEU"));
+    }
+}
+
 // SIGXFSZ would end the program with the temporary file left behind.
 TEST(Output_File, a_file_size_limit_is_told_and_leaves_nothing_behind) {
     struct Row {

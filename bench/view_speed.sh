@@ -4,6 +4,8 @@
 # from a file, and the page. Needs the built programs and Debian's fuzzylite.
 # usage: bench/view_speed.sh [BUILD_FOLDER] [RUNS]
 set -eu
+command -v fuzzylite > /dev/null ||
+    { echo "$0: needs fuzzylite (apt-get install fuzzylite)" >&2; exit 1; }
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-5}
 view=$build/rule_view

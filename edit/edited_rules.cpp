@@ -22,19 +22,12 @@ Edited_Rules edit_rules(const Rule_Base& base, Keep keep,
 
 std::string rule_lines(const Edited_Rules& rules, std::int32_t start) {
     std::string lines;
-    Rule rule{start, {}};
+    std::int32_t number = start;
     for (std::size_t situation = 0; situation < situation_count; ++situation) {
-        const std::optional<Term> decided = rules.conclusions.at(situation);
-        if (!decided) {
-            continue;
+        if (const std::optional<Term> decided = rules.conclusions.at(situation)) {
+            format_rule_line(lines, rule_for(number, situation_at(situation), *decided));
+            number = rule_number_after(number, 1);
         }
-        const Situation terms = situation_at(situation);
-        for (std::size_t place = 0; place < premises.size(); ++place) {
-            rule.set_term(premises.at(place), terms.at(place));
-        }
-        rule.set_term(conclusion, *decided);
-        format_rule_line(lines, rule);
-        rule.number = rule_number_after(rule.number, 1);
     }
     return lines;
 }

@@ -95,12 +95,7 @@ std::vector<Rule> Rule_Base::distinct_rules(std::optional<Keep> keep) const {
         const std::vector<Term> written = kept_term ? std::vector<Term>{*kept_term} : all;
         for (const Term term : written) {
             const Rule_Place& first = uses(situation, term).places.front();
-            Rule rule{first.number, {}};
-            for (std::size_t place = 0; place < premises.size(); ++place) {
-                rule.set_term(premises.at(place), premises_terms.at(place));
-            }
-            rule.set_term(conclusion, term);
-            firsts.emplace_back(first, rule);
+            firsts.emplace_back(first, rule_for(first.number, premises_terms, term));
         }
     }
     std::sort(firsts.begin(), firsts.end(),

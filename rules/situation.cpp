@@ -9,6 +9,15 @@ Situation situation_of(const Rule& rule) {
     return situation;
 }
 
+Rule rule_for(std::int32_t number, const Situation& situation, Term desired) {
+    Rule rule{number, {}};
+    for (std::size_t place = 0; place < premises.size(); ++place) {
+        rule.set_term(premises[place], situation[place]);
+    }
+    rule.set_term(conclusion, desired);
+    return rule;
+}
+
 std::size_t situation_index(const Situation& situation) {
     std::size_t index = 0;
     for (std::size_t place = 0; place < premises.size(); ++place) {

@@ -15,6 +15,9 @@ using Situation = std::array<Term, premises.size()>;
 /// The situation a rule speaks to.
 Situation situation_of(const Rule& rule);
 
+/// The rule that gives `situation` the Desired_Position `desired`.
+Rule rule_for(std::int32_t number, const Situation& situation, Term desired);
+
 /// Its four terms, separated by blanks: "SDEF OWN BEH 1ST".
 std::string situation_terms(const Situation& situation);
 

@@ -159,6 +159,25 @@ std::error_code write_by_rename(const fs::path& path, const struct stat* replace
     return error ? error : temporary.close_and_rename(path);
 }
 
+/// Where a chain of symbolic links ends, followed even to a file that is not
+/// there yet, as writing through the link would create it.
+fs::path end_of_links(const fs::path& path) {
+    fs::path at = path;
+    // As many as the system follows before it gives up (ELOOP).
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(at, error))) {
+            return at;
+        }
+        const fs::path next = fs::read_symlink(at, error);
+        if (error) {
+            return at;
+        }
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return at;
+}
+
 } // namespace
 
 bool is_standard_output(const std::string& path) {
@@ -177,7 +196,7 @@ std::error_code replace_file(const std::string& path, std::string_view text) {
         if (errno != ENOENT) {
             return last_system_error();
         }
-        return write_by_rename(path, nullptr, text);
+        return write_by_rename(end_of_links(path), nullptr, text);
     }
     if (S_ISDIR(existing.st_mode)) {
         return std::make_error_code(std::errc::is_a_directory);

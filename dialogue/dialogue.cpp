@@ -108,7 +108,7 @@ Pass_End Dialogue::run_pass() {
     if (!rule_file) {
         skip_rule_batch(rule_number_);
     } else if (const std::error_code error =
-                   write_rule_batch(*rule_file, *choice, rule_number_)) {
+                   write_rule_batch(*rule_file, *choice, rule_number_, &out_)) {
         report("cannot write", *name, error.message());
     }
     return ask_keep_going();

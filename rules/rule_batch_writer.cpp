@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <ostream>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -84,7 +85,7 @@ private:
 /// FIFO is opened again for writing only, as any writer opens one, so that
 /// it waits for its reader.
 std::error_code lock_named_file(Descriptor& file, const std::string& name,
-                                struct stat& status) {
+                                struct stat& status, std::ostream* printed) {
     for (int opening = 0;; ++opening) {
         // Another run appending at the same time could be caught half way
         // through its write, its batch taken for an unfinished line; the
@@ -98,6 +99,12 @@ std::error_code lock_named_file(Descriptor& file, const std::string& name,
             return last_system_error();
         }
         const bool moved = stat(name.c_str(), &named) != 0 || !same_file(named, status);
+        if (printed != nullptr && !S_ISREG(status.st_mode)) {
+            // A FIFO, a terminal or a pipe: what was printed goes first, so
+            // that it is seen before a write that waits, and stands before
+            // the batch.
+            printed->flush();
+        }
         if (S_ISFIFO(status.st_mode) && !moved) {
             // Closed first: while it is open, it is a reader itself, and
             // the writer would not wait for the real one.
@@ -115,6 +122,13 @@ std::error_code lock_named_file(Descriptor& file, const std::string& name,
     }
 }
 
+/// The file standard output writes to, if it is a regular file; looked at
+/// once, since it stays the same for the whole run.
+const std::optional<File_Identity>& standard_output_file() {
+    static const std::optional<File_Identity> identity = regular_file_on(STDOUT_FILENO);
+    return identity;
+}
+
 } // namespace
 
 Rule_File::Rule_File(Rule_File&& other) noexcept
@@ -126,12 +140,19 @@ Rule_File::~Rule_File() {
     }
 }
 
-std::error_code Rule_File::append_and_close(std::string_view text) {
+std::error_code Rule_File::append_and_close(std::string_view text, std::ostream* printed) {
     Descriptor file(std::exchange(descriptor_, -1));
     struct stat status {};
-    std::error_code error = lock_named_file(file, name_, status);
+    std::error_code error = lock_named_file(file, name_, status, printed);
     if (error) {
         return error;
+    }
+    if (printed != nullptr && S_ISREG(status.st_mode) &&
+        standard_output_file() == File_Identity{status.st_dev, status.st_ino}) {
+        // Written beside standard output, the batch would be written over
+        // by it; through it, it stands in order.
+        *printed << text;
+        return file.close_now();
     }
     Written written{0, {}};
     if (ends_inside_a_line(file.get(), status)) {
@@ -166,7 +187,7 @@ Rule_File_Opening open_rule_file(const std::string& name) {
 }
 
 std::error_code write_rule_batch(Rule_File& rule_file, const Rule_Choice& choice,
-                                 std::int32_t& rule_number) {
+                                 std::int32_t& rule_number, std::ostream* printed) {
     std::string batch;
     batch.reserve(rules_per_batch * longest_rule_line);
     const auto set = [](Rule& line, Variable variable, Term_Code code) {
@@ -187,7 +208,7 @@ std::error_code write_rule_batch(Rule_File& rule_file, const Rule_Choice& choice
         }
     }
     rule_number = rule.number;
-    return rule_file.append_and_close(batch);
+    return rule_file.append_and_close(batch, printed);
 }
 
 void skip_rule_batch(std::int32_t& rule_number) {

@@ -6,6 +6,7 @@
 #include "rules/rule_vocabulary.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,7 +40,11 @@ public:
     /// since), the text goes to the file it names now, created if missing.
     /// A write that fails part-way is cut back off a regular file, so that the
     /// file keeps only what it held and whole batches.
-    [[nodiscard]] std::error_code append_and_close(std::string_view text);
+    /// What the program has printed to `printed` goes out before a FIFO,
+    /// terminal or pipe is written, and the batch goes through it when the
+    /// file is the one standard output writes to.
+    [[nodiscard]] std::error_code append_and_close(std::string_view text,
+                                                   std::ostream* printed = nullptr);
 
 private:
     friend Rule_File_Opening open_rule_file(const std::string& name);
@@ -65,7 +70,8 @@ struct Rule_File_Opening {
 /// Returns why the batch could not be written.
 [[nodiscard]] std::error_code write_rule_batch(Rule_File& rule_file,
                                                const Rule_Choice& choice,
-                                               std::int32_t& rule_number);
+                                               std::int32_t& rule_number,
+                                               std::ostream* printed = nullptr);
 
 /// Moves `rule_number` past a batch that no file took, as writing it would.
 void skip_rule_batch(std::int32_t& rule_number);

@@ -75,6 +75,24 @@ TEST(Output_File, a_replaced_file_keeps_its_owner_group_and_mode) {
     EXPECT_EQ(after.st_mode & 07777U, 0640U);
 }
 
+// A link to a file not there yet is followed as writing through it would
+// be: the file is made, the link stays.
+TEST(Output_File, follows_a_link_to_a_file_not_there_yet) {
+    const Scratch_Folder folder;
+    const fs::path link = folder.path() / "engine.fll";
+    fs::create_symlink("made/engine.fll", link);
+    fs::create_directory(folder.path() / "made");
+
+    EXPECT_FALSE(replace_file(link, "new\n"));
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read_file(folder.path() / "made" / "engine.fll"), "new\n");
+    fs::remove(folder.path() / "made" / "engine.fll");
+    fs::remove(folder.path() / "made");
+    EXPECT_EQ(replace_file(link, "new\n"), std::errc::no_such_file_or_directory);
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
 // A file the user may write, in a folder where they may make no file: the
 // rename cannot happen, and the message says why.
 TEST(Output_File, names_a_folder_that_takes_no_new_file) {

@@ -169,4 +169,19 @@ TEST(Console, answers_a_script_behind_pipes) {
     EXPECT_EQ(read_file(folder.path() / "rules.txt"), two_passes_rules);
 }
 
+// Standard output named as the rule file: the batch stands where it is
+// written in the dialogue, not over it.
+TEST(Console, writes_a_batch_for_standard_output_in_order) {
+    const Scratch_Folder folder;
+
+    const Run_Result run = run_program(
+        {RULE_WRITER_PROGRAM, {}, folder.path(), "/dev/stdout\n2 1 4\nn\nn\n"});
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.output, file_prompt + menus + start_question + generating +
+                              expected_batch(0, "SDEF", "OWN", "NEU") + keep_going +
+                              stopping);
+}
+
 } // namespace

@@ -293,9 +293,17 @@ std::string conflict_list(const std::vector<std::string>& lines) {
     if (lines.empty()) {
         return "<p>No situation has rules that disagree.</p>\n";
     }
+    // Each situation's heading set apart from its rules' places.
+    constexpr std::string_view heading = "Conflict in ";
     std::string text = "<h3>Conflicts</h3>\n<pre>";
     for (const std::string& line : lines) {
-        text.append(escaped_for_html(line)).append("\n");
+        const bool starts_a_situation = line.rfind(heading, 0) == 0;
+        if (starts_a_situation && &line != &lines.front()) {
+            text.append("\n");
+        }
+        text.append(starts_a_situation ? "<strong>" + escaped_for_html(line) + "</strong>"
+                                       : "  " + escaped_for_html(line))
+            .append("\n");
     }
     return text + "</pre>\n";
 }
@@ -587,7 +595,7 @@ std::string escaped_for_html(std::string_view text) {
 std::string page_text(const Page_Input& input) {
     return "<!DOCTYPE html>\n<html lang='en'>\n<head>\n<meta charset='utf-8'>\n"
            "<meta name='viewport' content='width=device-width, initial-scale=1'>\n"
-           "<title>Rule base and controller</title>\n<style>" +
+           "<title>Rule base and the controller it makes</title>\n<style>" +
            std::string(style) + "</style>\n</head>\n<body>\n" + shared_definitions() +
            "<h1>Rule base and the controller it makes</h1>\n<p>Files: " +
            file_list(input.files) + "</p>\n" + glance_section(input) +

@@ -5,6 +5,7 @@
 #include "edit/rule_edit.h"
 
 #include "expected_rules.h"
+#include "in_process_run.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -35,31 +36,15 @@ std::string line(std::int32_t number, const std::string& situation,
            desired_position + ");\n";
 }
 
-struct Edit_Run {
-    int status;
-    std::string output;
-    std::string errors;
-};
+using Edit_Run = In_Process_Run;
 
 /// The editor run in `folder` on `files`, with `input` as standard input.
 Edit_Run edit_in(const Scratch_Folder& folder,
                  const std::vector<std::string>& arguments,
                  const std::map<std::string, std::string>& files,
                  const std::string& input = "") {
-    const Current_Folder in_folder(folder.path());
-    for (const auto& [name, content] : files) {
-        write_file(name, content);
-    }
-    std::FILE* standard_input = std::tmpfile();
-    EXPECT_NE(standard_input, nullptr);
-    EXPECT_GE(std::fputs(input.c_str(), standard_input), 0);
-    std::rewind(standard_input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = exit_code(run_rule_edit(arguments, fileno(standard_input), out,
-                                               Messages("rule_edit", err)));
-    EXPECT_EQ(std::fclose(standard_input), 0);
-    return {status, out.str(), err.str()};
+    return run_in_process("rule_edit", run_rule_edit, folder.path(), arguments, files,
+                          input);
 }
 
 // Two files that disagree on SDEF OWN BEH 1ST; b also repeats its rule there.

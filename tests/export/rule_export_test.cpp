@@ -5,6 +5,7 @@
 #include "export/rule_export.h"
 
 #include "expected_rules.h"
+#include "in_process_run.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -24,31 +25,15 @@ const std::string usage = "usage: rule_export [--format fll|fcl|fis] [--range "
 
 const std::string sdef_own = expected_batch(0, "SDEF", "OWN", "NEU");
 
-struct Export_Run {
-    int status;
-    std::string output;
-    std::string errors;
-};
+using Export_Run = In_Process_Run;
 
 /// The exporter run in `folder` on `files`, with `input` as standard input.
 Export_Run export_in(const Scratch_Folder& folder,
                      const std::vector<std::string>& arguments,
                      const std::map<std::string, std::string>& files,
                      const std::string& input = "") {
-    const Current_Folder in_folder(folder.path());
-    for (const auto& [name, content] : files) {
-        write_file(name, content);
-    }
-    std::FILE* standard_input = std::tmpfile();
-    EXPECT_NE(standard_input, nullptr);
-    EXPECT_GE(std::fputs(input.c_str(), standard_input), 0);
-    std::rewind(standard_input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = exit_code(run_rule_export(arguments, fileno(standard_input), out,
-                                                 Messages("rule_export", err)));
-    EXPECT_EQ(std::fclose(standard_input), 0);
-    return {status, out.str(), err.str()};
+    return run_in_process("rule_export", run_rule_export, folder.path(), arguments, files,
+                          input);
 }
 
 std::size_t count_of(const std::string& text, const std::string& part) {

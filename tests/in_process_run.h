@@ -1,0 +1,32 @@
+// Runs a program's work in the test's own process, for the tests that look
+// at its output and messages without starting the built program.
+#pragma once
+
+#include "console/messages.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// What a run gave: its exit status, standard output and standard error.
+struct In_Process_Run {
+    int status;
+    std::string output;
+    std::string errors;
+};
+
+/// A program's work: run_rule_check, run_rule_export, and the like.
+using Program_Body = Exit_Status (*)(const std::vector<std::string>& arguments,
+                                     int standard_input, std::ostream& out,
+                                     const Messages& messages);
+
+/// Writes `files` into `folder` and runs `body` there as `program`, with
+/// `input` as standard input.
+In_Process_Run run_in_process(std::string_view program, Program_Body body,
+                              const std::filesystem::path& folder,
+                              const std::vector<std::string>& arguments,
+                              const std::map<std::string, std::string>& files,
+                              const std::string& input = "");

@@ -24,8 +24,11 @@ std::vector<double> steps_through(const std::vector<Triangle>& terms) {
         const double from = terms[term].peak;
         const double to = terms[term + 1].peak;
         for (std::size_t step = 0; step < steps_between_peaks; ++step) {
-            values.push_back(from + (to - from) * static_cast<double>(step) /
-                                        static_cast<double>(steps_between_peaks));
+            // The fraction first: the whole step times a count could pass the
+            // largest double on the widest ranges allowed.
+            const double fraction =
+                static_cast<double>(step) / static_cast<double>(steps_between_peaks);
+            values.push_back(from + (to - from) * fraction);
         }
     }
     values.push_back(terms.back().peak);

@@ -29,6 +29,7 @@ void expect_steps_through_peaks(const std::vector<double>& values,
     }
     const double gap = terms[1].peak - terms[0].peak;
     for (std::size_t at = 1; at < values.size(); ++at) {
+        EXPECT_TRUE(std::isfinite(values[at])) << axis;
         EXPECT_LE(values[at] - values[at - 1], gap / 10 * (1 + 1e-12)) << axis;
     }
 }
@@ -40,7 +41,11 @@ TEST(SurfaceGrid, StepsThroughEveryPeakOfEachRange) {
         default_span(Variable::Desired_Position)};
     const std::array<Peak_Span, variable_count> measured = {
         Peak_Span{0, 200}, {-1, 1}, {0.5, 0.75}, {0, 60}, {-100, 100}};
-    for (const auto& spans : {defaults, measured}) {
+    // Near the widest allowed: a step times a count would pass the largest
+    // double.
+    const std::array<Peak_Span, variable_count> widest = {
+        Peak_Span{-8e307, 8e307}, {-1, 1}, {0.5, 0.75}, {-8e307, 8e307}, {-100, 100}};
+    for (const auto& spans : {defaults, measured, widest}) {
         const Membership_Functions terms = spread(spans);
         const Surface_Grid grid = surface_grid(terms);
         expect_steps_through_peaks(grid.across, terms.at(0), "Puck_Position");

@@ -107,19 +107,6 @@ std::map<std::string, std::string> files_in(const fs::path& folder) {
     return files;
 }
 
-/// strace's path, found as the shell finds it, or "".
-std::string strace_program() {
-    const char* const path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? std::string(path) : std::string());
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const fs::path candidate = fs::path(folder) / "strace";
-        if (access(candidate.c_str(), X_OK) == 0) {
-            return candidate.string();
-        }
-    }
-    return {};
-}
-
 /// A finished run: what the program said and ended with, and the folder.
 struct Outcome {
     Run_Result result;
@@ -330,7 +317,7 @@ std::string described(const Fault& fault, const Outcome& faulted,
 
 TEST_P(Injected_Faults, each_failed_call_is_told_or_changes_nothing) {
     const Faulted_Run& run = GetParam();
-    const std::string strace = strace_program();
+    const std::string strace = find_on_path("strace");
     ASSERT_FALSE(strace.empty())
         << "strace is missing: install Debian's package strace";
     // -k shows each call's stack, where the program's own first call shows.

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pty.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -181,4 +182,16 @@ Run_Result Program_Run::wait(std::chrono::seconds patience) {
 Run_Result run_program(const Run_Setup& setup, std::chrono::seconds patience) {
     Program_Run run(setup);
     return run.wait(patience);
+}
+
+std::string find_on_path(const std::string& program) {
+    const char* const path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const fs::path candidate = fs::path(folder) / program;
+        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) {
+            return candidate.string();
+        }
+    }
+    return "";
 }

@@ -79,3 +79,6 @@ private:
 /// Runs a program to its end.
 Run_Result run_program(const Run_Setup& setup,
                        std::chrono::seconds patience = std::chrono::seconds(30));
+
+/// A program's path, found on PATH as the shell finds it, or "".
+std::string find_on_path(const std::string& program);

@@ -4,6 +4,7 @@
 // files and options at the same points. The answers must agree within 1e-9,
 // and be NaN at the same points. The test command installs fuzzylite.
 #include "program_run.h"
+#include "writer_sessions.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,37 +17,12 @@
 
 namespace {
 
-/// A pass of rule_writer: the menu codes of puck, possession and conclusion.
-struct Pass {
-    int puck;
-    int possession;
-    int desired;
-};
-
 struct Agreement_Case {
     const char* name;
     std::vector<Pass> passes;
     /// Given to rule_export and rule_view alike.
     std::vector<std::string> options;
 };
-
-/// Every puck position and possession, the conclusions running through all
-/// seven; then one pass again, and one that contradicts an earlier one.
-std::vector<Pass> full_base() {
-    std::vector<Pass> passes;
-    for (int puck = 1; puck <= 7; ++puck) {
-        for (int possession = 1; possession <= 3; ++possession) {
-            passes.push_back({puck, possession, 1 + (puck + 2 * possession) % 7});
-        }
-    }
-    passes.push_back(passes.front());
-    passes.push_back({4, 2, 1});
-    return passes;
-}
-
-// The edge terms of Desired_Position, whose triangles the range cuts in
-// half, and situations that leave most of each panel without a rule.
-const std::vector<Pass> partial_base = {{1, 1, 1}, {7, 3, 7}, {4, 2, 4}, {2, 1, 6}};
 
 const std::vector<std::string> rink_and_game = {
     "--range=Puck_Position=0:200", "--range=Possession=-1:1",
@@ -57,30 +33,6 @@ const std::vector<std::string> rink_and_game = {
 /// within fuzzylite's tolerance of a peak and its comparisons decide.
 const std::vector<std::string> peaks_within_tolerance = {
     "--range=Game_Time=0:0.0000033", "--range=Puck_Position=0:0.0000072"};
-
-std::string session_for(const std::vector<Pass>& passes) {
-    std::string session;
-    for (std::size_t index = 0; index < passes.size(); ++index) {
-        const Pass& pass = passes[index];
-        session += "rules.txt\n" + std::to_string(pass.puck) + " " +
-                   std::to_string(pass.possession) + " " +
-                   std::to_string(pass.desired) + "\nn\n" +
-                   (index + 1 < passes.size() ? "y\n" : "n\n");
-    }
-    return session;
-}
-
-std::string find_on_path(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const std::filesystem::path candidate = std::filesystem::path(folder) / program;
-        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) {
-            return candidate.string();
-        }
-    }
-    return "";
-}
 
 /// A sample point: its four inputs and the answer, as numbers.
 using Row = std::array<double, 5>;
@@ -184,12 +136,12 @@ TEST_P(Agreement, gives_fuzzylites_answer_at_every_sample_point) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bases, Agreement,
-    testing::Values(Agreement_Case{"full_base_with_a_conflict", full_base(), {}},
-                    Agreement_Case{"partial_base_on_the_rink", partial_base,
+    testing::Values(Agreement_Case{"full_base_with_a_conflict", whole_base(), {}},
+                    Agreement_Case{"partial_base_on_the_rink", partial_base(),
                                    rink_and_game},
                     Agreement_Case{"full_base_with_peaks_within_the_tolerance",
-                                   full_base(), peaks_within_tolerance},
-                    Agreement_Case{"full_base_keeping_the_last_conclusion", full_base(),
+                                   whole_base(), peaks_within_tolerance},
+                    Agreement_Case{"full_base_keeping_the_last_conclusion", whole_base(),
                                    {"--keep=last"}}),
     [](const testing::TestParamInfo<Agreement_Case>& info) { return info.param.name; });
 

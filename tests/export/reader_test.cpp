@@ -5,6 +5,7 @@
 // conflicting one between its conclusions, and one that no rule covers not
 // at all. The test command installs fuzzylite beforehand.
 #include "program_run.h"
+#include "writer_sessions.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,6 @@ const std::vector<std::string> possession_terms = {"OWN", "NEU", "OPP"};
 constexpr int scores = 3;
 constexpr int times = 4;
 
-/// A pass of rule_writer: the menu codes of puck, possession and conclusion.
-struct Pass {
-    int puck;
-    int possession;
-    int desired;
-};
-
 /// Where each variable's peaks go; empty for the default peaks.
 using Ranges = std::map<std::string, std::pair<double, double>>;
 
@@ -43,41 +37,11 @@ struct Reader_Case {
     Ranges ranges;
 };
 
-/// Every puck position and possession, the conclusion running through all
-/// seven; then one choice again under new numbers, and one contradicted.
-std::vector<Pass> whole_base() {
-    std::vector<Pass> passes;
-    for (int puck = 1; puck <= 7; ++puck) {
-        for (int possession = 1; possession <= 3; ++possession) {
-            passes.push_back({puck, possession, 1 + (puck + 2 * possession) % 7});
-        }
-    }
-    passes.push_back(passes.front());
-    passes.push_back({4, 2, 1});
-    return passes;
-}
-
-// The edge terms of Desired_Position, whose triangles the range cuts in half,
-// and a Possession NEU beside a Puck_Position NEU.
-const std::vector<Pass> partial_base = {{1, 1, 1}, {7, 3, 7}, {4, 2, 4}, {2, 1, 6}};
-
 const Ranges rink_and_game = {{"Puck_Position", {0, 200}},
                               {"Possession", {-1, 1}},
                               {"Game_Score", {0.5, 0.75}},
                               {"Game_Time", {0, 60}},
                               {"Desired_Position", {-100, 100}}};
-
-std::string session_for(const std::vector<Pass>& passes) {
-    std::string session;
-    for (std::size_t index = 0; index < passes.size(); ++index) {
-        const Pass& pass = passes[index];
-        session += "rules.txt\n" + std::to_string(pass.puck) + " " +
-                   std::to_string(pass.possession) + " " +
-                   std::to_string(pass.desired) + "\nn\n" +
-                   (index + 1 < passes.size() ? "y\n" : "n\n");
-    }
-    return session;
-}
 
 /// Peaks spread as rule_export spreads them: by whole steps from LOW, and
 /// the last one at HIGH.
@@ -133,18 +97,6 @@ std::map<Situation, std::set<int>> conclusions_of(const std::vector<Pass>& passe
         }
     }
     return conclusions;
-}
-
-std::string find_on_path(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const std::filesystem::path candidate = std::filesystem::path(folder) / program;
-        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) {
-            return candidate.string();
-        }
-    }
-    return "";
 }
 
 std::vector<std::string> range_arguments(const Ranges& ranges) {
@@ -251,9 +203,9 @@ std::vector<Reader_Case> reader_cases() {
         cases.push_back({name("whole_base"), format, whole_base(), {}});
         cases.push_back(
             {name("whole_base_on_the_rink"), format, whole_base(), rink_and_game});
-        cases.push_back({name("partial_base"), format, partial_base, {}});
+        cases.push_back({name("partial_base"), format, partial_base(), {}});
         cases.push_back(
-            {name("partial_base_on_the_rink"), format, partial_base, rink_and_game});
+            {name("partial_base_on_the_rink"), format, partial_base(), rink_and_game});
         cases.push_back({name("empty_base"), format, {}, {}});
     }
     return cases;

@@ -4,8 +4,9 @@
 
 #include "check/command_line.h"
 #include "check/report.h"
-#include "rules/rule_numbers.h"
+#include "console/program.h"
 #include "rules/rule_files.h"
+#include "rules/rule_numbers.h"
 #include "rules/rule_vocabulary.h"
 
 #include <ostream>
@@ -84,20 +85,11 @@ Exit_Status check_rule_base(const Check_Command& command, int standard_input,
 Exit_Status run_rule_check(const std::vector<std::string>& arguments, int standard_input,
                            std::ostream& out, const Messages& messages) {
     const Check_Command command = read_check_command(arguments);
-    if (command.arguments.help) {
-        return print(std::string(check_usage)
-                         .append(help_start)
-                         .append(situation_product())
-                         .append(help_rest),
-                     out, messages);
-    }
-    if (command.arguments.version) {
-        return print(help_or_version(command.arguments, messages.program(), check_usage, {}),
-                     out, messages);
-    }
-    if (command.arguments.error) {
-        messages.tell_usage(*command.arguments.error, check_usage);
-        return Exit_Status::failed;
+    const std::string help =
+        std::string(help_start).append(situation_product()).append(help_rest);
+    if (const auto settled =
+            settled_by_command_line(command.arguments, check_usage, help, out, messages)) {
+        return *settled;
     }
     return check_rule_base(command, standard_input, out, messages);
 }

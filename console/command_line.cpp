@@ -3,7 +3,6 @@
 #include "console/command_line.h"
 
 #include "console/listing.h"
-#include "console/version.h"
 
 #include <algorithm>
 #include <iterator>
@@ -133,12 +132,4 @@ Arguments_Read read_arguments(const std::vector<std::string>& arguments,
                              "no rule file named"};
     }
     return read;
-}
-
-std::string help_or_version(const Arguments_Read& read, std::string_view program,
-                            std::string_view usage, std::string_view help) {
-    if (read.help) {
-        return std::string(usage).append(help);
-    }
-    return std::string(program).append(" ").append(suite_version()).append("\n");
 }

@@ -54,7 +54,4 @@ Complaint take_output(std::optional<std::string>& output, const std::string& nam
 Arguments_Read read_arguments(const std::vector<std::string>& arguments,
                               const Command_Grammar& grammar);
 
-/// What a program prints for --help or --version, from what it was given.
-std::string help_or_version(const Arguments_Read& read, std::string_view program,
-                            std::string_view usage, std::string_view help);
 

@@ -3,6 +3,7 @@
 
 #include "console/standard_streams.h"
 #include "console/system_io.h"
+#include "console/version.h"
 
 #include <algorithm>
 #include <array>
@@ -39,6 +40,22 @@ void tell_out_of_memory(const Program& program) {
 }
 
 } // namespace
+
+std::optional<Exit_Status> settled_by_command_line(
+    const Arguments_Read& read, std::string_view usage, std::string_view help,
+    std::ostream& out, const Messages& messages, Exit_Status unwritten) {
+    if (read.only_prints()) {
+        const std::string text =
+            read.help ? std::string(usage).append(help)
+                      : std::string(messages.program()).append(" ").append(suite_version()).append("\n");
+        return finish(out << text, messages, Exit_Status::sound, unwritten);
+    }
+    if (read.error) {
+        messages.tell_usage(*read.error, usage);
+        return Exit_Status::failed;
+    }
+    return std::nullopt;
+}
 
 int run_program(const Program& program, int argc, char** argv, const Program_Work& work) {
     reserve_standard_descriptors();

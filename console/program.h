@@ -2,9 +2,11 @@
 // a few lines and every program starts and ends alike.
 #pragma once
 
+#include "console/command_line.h"
 #include "console/messages.h"
 
 #include <functional>
+#include <optional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -24,6 +26,14 @@ struct Program {
 using Program_Work = std::function<Exit_Status(
     const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
     const Messages& messages)>;
+
+/// What the command line alone settles: the help or the version printed, or
+/// a wrong command line told with the usage; nothing when the program has
+/// work to do. A help or version that cannot be written ends `unwritten`.
+std::optional<Exit_Status> settled_by_command_line(
+    const Arguments_Read& read, std::string_view usage, std::string_view help,
+    std::ostream& out, const Messages& messages,
+    Exit_Status unwritten = Exit_Status::failed);
 
 /// Reserves the standard descriptors, makes a file-size limit a failed write
 /// rather than the end of the program, buffers standard input and output,

@@ -1,6 +1,7 @@
 // What rule_writer does with its command line: the dialogue, or the help.
 #include "dialogue/rule_writer.h"
 
+#include "console/program.h"
 #include "dialogue/command_line.h"
 #include "dialogue/dialogue.h"
 
@@ -31,16 +32,10 @@ a wrong command line.
 Exit_Status run_rule_writer(const std::vector<std::string>& arguments, std::istream& in,
                             std::ostream& out, const Messages& messages) {
     const Writer_Command command = read_writer_command(arguments);
-    if (command.arguments.only_prints()) {
-        // Not a pass: a failed write of it is a failure of the command.
-        const Exit_Status status = print(
-            help_or_version(command.arguments, messages.program(), writer_usage, help),
-            out, messages);
-        return status == Exit_Status::sound ? status : Exit_Status::faulty;
-    }
-    if (command.arguments.error) {
-        messages.tell_usage(*command.arguments.error, writer_usage);
-        return Exit_Status::failed;
+    // rule_writer tells every failure but a wrong command line with status 1.
+    if (const auto settled = settled_by_command_line(command.arguments, writer_usage, help,
+                                                     out, messages, Exit_Status::faulty)) {
+        return *settled;
     }
     return run_dialogue(in, out, messages);
 }

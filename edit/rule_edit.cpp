@@ -4,6 +4,7 @@
 
 #include "console/listing.h"
 #include "console/output_file.h"
+#include "console/program.h"
 #include "edit/command_line.h"
 #include "rules/rule_files.h"
 
@@ -118,14 +119,9 @@ Exit_Status edit_rule_base(const Edit_Command& command, int standard_input,
 Exit_Status run_rule_edit(const std::vector<std::string>& arguments, int standard_input,
                           std::ostream& out, const Messages& messages) {
     const Edit_Command command = read_edit_command(arguments);
-    if (command.arguments.only_prints()) {
-        return print(
-            help_or_version(command.arguments, messages.program(), edit_usage, help),
-            out, messages);
-    }
-    if (command.arguments.error) {
-        messages.tell_usage(*command.arguments.error, edit_usage);
-        return Exit_Status::failed;
+    if (const auto settled =
+            settled_by_command_line(command.arguments, edit_usage, help, out, messages)) {
+        return *settled;
     }
     return edit_rule_base(command, standard_input, out, messages);
 }

@@ -4,6 +4,7 @@
 
 #include "console/listing.h"
 #include "console/output_file.h"
+#include "console/program.h"
 #include "export/command_line.h"
 #include "rules/rule_files.h"
 
@@ -85,13 +86,9 @@ Exit_Status write_engine(const Export_Command& command, const Rule_Base& base,
 Exit_Status run_rule_export(const std::vector<std::string>& arguments, int standard_input,
                             std::ostream& out, const Messages& messages) {
     const Export_Command command = read_export_command(arguments);
-    if (command.arguments.only_prints()) {
-        return print(help_or_version(command.arguments, messages.program(), export_usage, help),
-                     out, messages);
-    }
-    if (command.arguments.error) {
-        messages.tell_usage(*command.arguments.error, export_usage);
-        return Exit_Status::failed;
+    if (const auto settled =
+            settled_by_command_line(command.arguments, export_usage, help, out, messages)) {
+        return *settled;
     }
     Rule_Base base;
     const Files_Read read =

@@ -3,6 +3,7 @@
 #include "view/rule_view.h"
 
 #include "console/output_file.h"
+#include "console/program.h"
 #include "engine/evaluation.h"
 #include "engine/surface.h"
 #include "rules/rule_files.h"
@@ -100,13 +101,9 @@ std::string view_text(const View_Command& command, const Rule_Base& base,
 Exit_Status run_rule_view(const std::vector<std::string>& arguments, int standard_input,
                           std::ostream& out, const Messages& messages) {
     const View_Command command = read_view_command(arguments);
-    if (command.arguments.only_prints()) {
-        return print(help_or_version(command.arguments, messages.program(), view_usage, help),
-                     out, messages);
-    }
-    if (command.arguments.error) {
-        messages.tell_usage(*command.arguments.error, view_usage);
-        return Exit_Status::failed;
+    if (const auto settled =
+            settled_by_command_line(command.arguments, view_usage, help, out, messages)) {
+        return *settled;
     }
     Rule_Base base;
     Rule_Numbers numbers;

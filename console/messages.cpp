@@ -34,10 +34,6 @@ void Messages::tell_malformed(std::string_view place, std::string_view error) co
     write(std::string(place).append(": ").append(error).append("\n"));
 }
 
-void Messages::warn(std::string_view text) const {
-    write(std::string(program_).append(": ").append(text).append("\n"));
-}
-
 void Messages::write(const std::string& text) const {
     if (flush_first_ != nullptr) {
         flush_first_->flush();

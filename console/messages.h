@@ -21,11 +21,6 @@ constexpr int exit_code(Exit_Status status) {
     return static_cast<int>(status);
 }
 
-/// The worse of two statuses.
-constexpr Exit_Status worse(Exit_Status one, Exit_Status other) {
-    return exit_code(one) > exit_code(other) ? one : other;
-}
-
 /// What failed: told as "PROGRAM: WHAT 'NAME': REASON".
 struct Failure {
     std::string what;
@@ -52,8 +47,6 @@ public:
     void tell_usage(const Failure& failure, std::string_view usage) const;
     /// "FILE:LINE: ERROR" for a line of a rule file.
     void tell_malformed(std::string_view place, std::string_view error) const;
-    /// A line of the program's own, told as "PROGRAM: TEXT".
-    void warn(std::string_view text) const;
 
 private:
     void write(const std::string& text) const;

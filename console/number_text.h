@@ -1,7 +1,16 @@
-// Numbers as text that reads back exactly, the same in every locale.
+// Numbers as text that reads back exactly, the same in every locale, and
+// text read back as numbers.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 /// The shortest text that reads back as exactly `value`; -0 is written 0.
 std::string number_text(double value);
+
+/// The whole of `text` as a decimal number, in any locale: a sign ("+" too),
+/// digits with a point, an exponent; "nan", "inf" and "infinity" too, in
+/// either case. Nothing when it is not one, or when it is too large for a
+/// double.
+std::optional<double> number_from_text(std::string_view text);

@@ -9,6 +9,28 @@
 #include <string_view>
 #include <system_error>
 
+/// A file descriptor that is closed at the end of its scope; -1 for none.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept;
+    Descriptor& operator=(Descriptor&& other) noexcept;
+
+    int get() const { return descriptor_; }
+    bool is_open() const { return descriptor_ >= 0; }
+    /// Closes the one held, if any, and holds `descriptor`.
+    void reset(int descriptor = -1);
+    /// Closes it, with the system's reason if closing failed; a write that
+    /// the system only finishes at the close can fail there.
+    std::error_code close_now();
+
+private:
+    int descriptor_;
+};
+
 /// `error` as an error code; EIO where the system gave no reason.
 std::error_code system_error_from(int error);
 

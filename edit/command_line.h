@@ -4,7 +4,7 @@
 
 #include "console/command_line.h"
 #include "edit/edited_rules.h"
-#include "rules/rule_base.h"
+#include "rules/options.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,26 +4,13 @@
 // sums in the same order.
 #include "engine/evaluation.h"
 
+#include "rules/situation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <limits>
-#include <utility>
 
 namespace {
-
-bool near(double a, double b) {
-    return a == b || std::abs(a - b) < fuzzylite_tolerance ||
-           (std::isnan(a) && std::isnan(b));
-}
-
-bool below(double a, double b) {
-    return !near(a, b) && a < b;
-}
-
-bool above(double a, double b) {
-    return !near(a, b) && a > b;
-}
 
 double smaller(double a, double b) {
     if (std::isnan(a)) {
@@ -45,67 +32,63 @@ double larger(double a, double b) {
     return a > b ? a : b;
 }
 
-
 } // namespace
 
-double membership(const Triangle& triangle, double x) {
-    if (std::isnan(x)) {
-        return x;
-    }
-    if (below(x, triangle.left_foot) || above(x, triangle.right_foot)) {
-        return 0.0;
-    }
-    if (near(x, triangle.peak)) {
-        return 1.0;
-    }
-    // Within the tolerance outside a foot this is a little below 0, as in
-    // fuzzylite; such a strength never fires.
-    if (below(x, triangle.peak)) {
-        return (x - triangle.left_foot) / (triangle.peak - triangle.left_foot);
-    }
-    return (triangle.right_foot - x) / (triangle.right_foot - triangle.peak);
-}
-
-Controller::Controller(const Membership_Functions& terms,
-                       Situation_Conclusions conclusions)
-    : conclusions_(std::move(conclusions)) {
+Evaluator::Evaluator(const Controller& controller)
+    : clamp_(controller.clamp), default_value_(controller.default_value),
+      conclusions_(situation_count) {
     for (std::size_t place = 0; place < premises.size(); ++place) {
-        premise_terms_.at(place) =
-            terms.at(static_cast<std::size_t>(premises.at(place)));
+        premise_terms_.at(place) = controller.terms_of(premises.at(place));
     }
-    const std::vector<Triangle>& outputs =
-        terms.at(static_cast<std::size_t>(conclusion));
-    const double minimum = outputs.front().peak;
-    const double maximum = outputs.back().peak;
+    for (const Rule& rule : controller.rules) {
+        conclusions_.at(situation_index(situation_of(rule))).push_back(rule.term(conclusion));
+    }
+    const double minimum = controller.lowest(conclusion);
+    const double maximum = controller.highest(conclusion);
     // As fuzzylite's Centroid computes them, operation for operation.
-    const double step = (maximum - minimum) / centroid_resolution;
-    for (int index = 0; index < centroid_resolution; ++index) {
+    const double step = (maximum - minimum) / controller.resolution;
+    for (int index = 0; index < controller.resolution; ++index) {
         midpoints_.push_back(minimum + (index + 0.5) * step);
     }
-    for (const Triangle& triangle : outputs) {
+    for (const Triangle& triangle : controller.terms_of(conclusion)) {
         std::vector<double>& values = output_memberships_.emplace_back();
         std::transform(midpoints_.begin(), midpoints_.end(), std::back_inserter(values),
                        [&](double x) { return membership(triangle, x); });
     }
 }
 
-void Controller::hold_terms(std::size_t premise, double value, Held_Terms& held) const {
+double Evaluator::input_value(std::size_t premise, double value) const {
+    if (!clamp_) {
+        return value;
+    }
+    // fuzzylite's lock-range bounds without its tolerance; NaN stays NaN.
+    const std::vector<Triangle>& terms = premise_terms_.at(premise);
+    if (value > terms.back().peak) {
+        return terms.back().peak;
+    }
+    if (value < terms.front().peak) {
+        return terms.front().peak;
+    }
+    return value;
+}
+
+void Evaluator::hold_terms(std::size_t premise, double value, Held_Terms& held) const {
     held.clear();
     const std::vector<Triangle>& terms = premise_terms_.at(premise);
     for (std::size_t term = 0; term < terms.size(); ++term) {
         // A rule fires when its strength, the smallest of its premises'
         // degrees (NaN passed over), is above 0; so does each of those degrees.
         const double degree = membership(terms[term], value);
-        if (above(degree, 0.0) || std::isnan(degree)) {
+        if (clearly_above(degree, 0.0) || std::isnan(degree)) {
             held.push_back({static_cast<Term>(term), degree});
         }
     }
 }
 
-std::vector<double> Controller::strengths(const Inputs& inputs) const {
+std::vector<double> Evaluator::strengths(const Inputs& inputs) const {
     std::array<Held_Terms, premises.size()> held;
     for (std::size_t premise = 0; premise < premises.size(); ++premise) {
-        hold_terms(premise, inputs.at(premise), held.at(premise));
+        hold_terms(premise, input_value(premise, inputs.at(premise)), held.at(premise));
     }
     static_assert(premises.size() == 4, "a loop below for each premise");
     std::vector<double> strengths(output_memberships_.size(), 0.0);
@@ -118,7 +101,7 @@ std::vector<double> Controller::strengths(const Inputs& inputs) const {
                     const double strength = smaller(
                         smaller(smaller(puck.degree, possession.degree), score.degree),
                         time.degree);
-                    if (!above(strength, 0.0)) {
+                    if (!clearly_above(strength, 0.0)) {
                         continue;
                     }
                     const std::size_t situation = situation_index(
@@ -133,7 +116,7 @@ std::vector<double> Controller::strengths(const Inputs& inputs) const {
     return strengths;
 }
 
-double Controller::centroid(const std::vector<double>& strengths) const {
+double Evaluator::centroid(const std::vector<double>& strengths) const {
     double moment = 0.0;
     double area = 0.0;
     for (std::size_t point = 0; point < midpoints_.size(); ++point) {
@@ -152,18 +135,9 @@ double Controller::centroid(const std::vector<double>& strengths) const {
     return moment / area;
 }
 
-double Controller::evaluate(const Inputs& inputs) const {
+double Evaluator::evaluate(const Inputs& inputs) const {
     const std::vector<double> fired = strengths(inputs);
     const bool any = std::any_of(fired.begin(), fired.end(),
                                  [](double strength) { return strength > 0.0; });
-    return any ? centroid(fired) : std::numeric_limits<double>::quiet_NaN();
-}
-
-Situation_Conclusions situation_conclusions(const Rule_Base& base, std::optional<Keep> keep) {
-    Situation_Conclusions conclusions(situation_count);
-    for (std::size_t situation = 0; situation < situation_count; ++situation) {
-        const std::optional<Term> kept = keep ? base.kept(situation, *keep) : std::nullopt;
-        conclusions[situation] = kept ? std::vector<Term>{*kept} : base.conclusions(situation);
-    }
-    return conclusions;
+    return any ? centroid(fired) : default_value_;
 }

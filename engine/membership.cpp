@@ -1,70 +1,40 @@
-// Triangles derived from the vocabulary alone, and the ranges that move them.
+// Triangles derived from the vocabulary alone, and fuzzylite's way of
+// measuring against them.
 #include "engine/membership.h"
 
-#include "console/listing.h"
-#include "console/number_text.h"
-#include "console/shown_text.h"
-
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
-namespace {
-
-std::optional<Variable> variable_named(std::string_view name) {
-    for (std::size_t index = 0; index < variable_count; ++index) {
-        if (variable_name(static_cast<Variable>(index)) == name) {
-            return static_cast<Variable>(index);
-        }
-    }
-    return std::nullopt;
+bool roughly_equal(double a, double b) {
+    return a == b || std::abs(a - b) < fuzzylite_tolerance ||
+           (std::isnan(a) && std::isnan(b));
 }
 
-std::string variable_list() {
-    std::vector<std::string_view> names;
-    for (std::size_t index = 0; index < variable_count; ++index) {
-        names.push_back(variable_name(static_cast<Variable>(index)));
-    }
-    return listed(names, " or ");
+bool clearly_below(double a, double b) {
+    return !roughly_equal(a, b) && a < b;
 }
 
-std::optional<double> number_in(std::string_view text) {
-    // from_chars takes no plus sign, yet people write one.
-    if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') {
-        text.remove_prefix(1);
-    }
-    double value = 0.0;
-    const char* const end = text.data() + text.size();
-    const auto read = std::from_chars(text.data(), end, value);
-    if (read.ec != std::errc() || read.ptr != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+bool clearly_above(double a, double b) {
+    return !roughly_equal(a, b) && a > b;
 }
 
-Complaint why_not_a_span(std::string_view low, std::string_view high,
-                         std::optional<Peak_Span>& span) {
-    const std::optional<double> low_number = number_in(low);
-    const std::optional<double> high_number = number_in(high);
-    if (!low_number || !high_number) {
-        return in_quotes(low_number ? high : low) + " is not a number";
+double membership(const Triangle& triangle, double x) {
+    if (std::isnan(x)) {
+        return x;
     }
-    if (*low_number >= *high_number) {
-        return "LOW must be below HIGH";
+    if (clearly_below(x, triangle.left_foot) || clearly_above(x, triangle.right_foot)) {
+        return 0.0;
     }
-    span = Peak_Span{*low_number, *high_number};
-    return {};
+    if (roughly_equal(x, triangle.peak)) {
+        return 1.0;
+    }
+    // Within the tolerance outside a foot this is a little below 0, as in
+    // fuzzylite; such a strength never fires.
+    if (clearly_below(x, triangle.peak)) {
+        return (x - triangle.left_foot) / (triangle.peak - triangle.left_foot);
+    }
+    return (triangle.right_foot - x) / (triangle.right_foot - triangle.peak);
 }
-
-/// Whether neighbouring peaks stand far enough apart to be told apart.
-bool peaks_apart(const std::vector<Triangle>& terms) {
-    return std::all_of(terms.begin(), terms.end(), [](const Triangle& term) {
-        return term.peak - term.left_foot >= closest_peaks &&
-               term.right_foot - term.peak >= closest_peaks;
-    });
-}
-
-} // namespace
 
 Peak_Span default_span(Variable variable) {
     return {0.0, static_cast<double>(term_count(variable) - 1)};
@@ -95,6 +65,13 @@ std::optional<std::vector<Triangle>> spread_terms(Variable variable,
     return terms;
 }
 
+bool peaks_apart(const std::vector<Triangle>& terms) {
+    return std::all_of(terms.begin(), terms.end(), [](const Triangle& term) {
+        return term.peak - term.left_foot >= closest_peaks &&
+               term.right_foot - term.peak >= closest_peaks;
+    });
+}
+
 Membership_Functions membership_functions(const Peak_Spans& spans) {
     Membership_Functions functions;
     for (std::size_t index = 0; index < variable_count; ++index) {
@@ -104,37 +81,4 @@ Membership_Functions membership_functions(const Peak_Spans& spans) {
                 .value();
     }
     return functions;
-}
-
-Complaint take_range(Peak_Spans& spans, const std::string& range) {
-    const std::size_t equals = range.find('=');
-    const std::size_t colon = range.find(':', equals == std::string::npos ? 0 : equals);
-    if (equals == std::string::npos || colon == std::string::npos) {
-        return "expected VARIABLE=LOW:HIGH";
-    }
-    const std::string_view text(range);
-    const std::optional<Variable> variable = variable_named(text.substr(0, equals));
-    if (!variable) {
-        return "the variables are " + variable_list();
-    }
-    std::optional<Peak_Span> span;
-    Complaint complaint = why_not_a_span(text.substr(equals + 1, colon - equals - 1),
-                                         text.substr(colon + 1), span);
-    if (!complaint.empty()) {
-        return complaint;
-    }
-    const std::optional<std::vector<Triangle>> terms = spread_terms(*variable, *span);
-    if (!terms) {
-        return "too wide or too narrow to set its terms apart";
-    }
-    if (!peaks_apart(*terms)) {
-        return "neighbouring peaks must stand at least " + number_text(closest_peaks) +
-               " apart";
-    }
-    std::optional<Peak_Span>& kept = spans.at(static_cast<std::size_t>(*variable));
-    if (kept) {
-        return std::string(variable_name(*variable)) + " has a range already";
-    }
-    kept = span;
-    return {};
 }

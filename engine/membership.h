@@ -1,13 +1,12 @@
 // The membership functions of a controller: a triangle for every term of
-// every variable, their peaks spread evenly over each variable's span.
+// every variable, their peaks spread evenly over each variable's span, and
+// how fuzzylite measures a value against them.
 #pragma once
 
-#include "console/command_line.h"
 #include "rules/rule_vocabulary.h"
 
 #include <array>
 #include <optional>
-#include <string>
 #include <vector>
 
 /// Where a variable's first and last peaks stand.
@@ -35,6 +34,16 @@ constexpr double fuzzylite_tolerance = 1e-6;
 /// that load an engine.
 constexpr double closest_peaks = fuzzylite_tolerance;
 
+/// fuzzylite's comparisons, which take numbers within the tolerance (or both
+/// NaN) as equal.
+bool roughly_equal(double a, double b);
+bool clearly_below(double a, double b);
+bool clearly_above(double a, double b);
+
+/// fuzzylite's Triangle: 1 within the tolerance of the peak, 0 beyond the
+/// tolerance outside the feet, NaN for NaN.
+double membership(const Triangle& triangle, double x);
+
 /// Peaks at 0, 1, 2, ... in menu order.
 Peak_Span default_span(Variable variable);
 
@@ -44,9 +53,9 @@ Peak_Span default_span(Variable variable);
 std::optional<std::vector<Triangle>> spread_terms(Variable variable,
                                                   const Peak_Span& span);
 
-/// Every variable's terms, over the spans asked for or the default ones;
-/// the spans have been taken by take_range.
-Membership_Functions membership_functions(const Peak_Spans& spans);
+/// Whether neighbouring peaks stand far enough apart to be told apart.
+bool peaks_apart(const std::vector<Triangle>& terms);
 
-/// Takes "VARIABLE=LOW:HIGH" into `spans`, as the --range option does.
-Complaint take_range(Peak_Spans& spans, const std::string& range);
+/// Every variable's terms, over the spans asked for or the default ones;
+/// the spans are ones spread_terms accepts.
+Membership_Functions membership_functions(const Peak_Spans& spans);

@@ -6,9 +6,9 @@
 
 namespace {
 
-const std::vector<Triangle>& terms_of(const Membership_Functions& terms,
-                                      Variable variable) {
-    return terms.at(static_cast<std::size_t>(variable));
+std::size_t place_of(Variable premise) {
+    return static_cast<std::size_t>(
+        std::find(premises.begin(), premises.end(), premise) - premises.begin());
 }
 
 std::vector<double> peaks_of(const std::vector<Triangle>& terms) {
@@ -17,6 +17,8 @@ std::vector<double> peaks_of(const std::vector<Triangle>& terms) {
                    [](const Triangle& triangle) { return triangle.peak; });
     return peaks;
 }
+
+} // namespace
 
 std::vector<double> steps_through(const std::vector<Triangle>& terms) {
     std::vector<double> values;
@@ -35,36 +37,43 @@ std::vector<double> steps_through(const std::vector<Triangle>& terms) {
     return values;
 }
 
-} // namespace
-
-Surface_Grid surface_grid(const Membership_Functions& terms) {
-    return {steps_through(terms_of(terms, Variable::Puck_Position)),
-            steps_through(terms_of(terms, Variable::Game_Time)),
-            peaks_of(terms_of(terms, Variable::Possession)),
-            peaks_of(terms_of(terms, Variable::Game_Score))};
+Surface_Grid surface_grid(const Membership_Functions& terms, const Surface_Axes& axes) {
+    Surface_Grid grid{};
+    const std::size_t across = place_of(axes.across);
+    const std::size_t down = place_of(axes.down);
+    std::size_t slowest = 0;
+    for (std::size_t place = 0; place < premises.size(); ++place) {
+        const std::vector<Triangle>& premise_terms =
+            terms.at(static_cast<std::size_t>(premises.at(place)));
+        if (place == across || place == down) {
+            grid.values.at(place) = steps_through(premise_terms);
+            continue;
+        }
+        grid.order.at(slowest++) = place;
+        const std::optional<double> held = axes.held.at(place);
+        grid.values.at(place) = held ? std::vector<double>{*held} : peaks_of(premise_terms);
+    }
+    grid.order[2] = down;
+    grid.order[3] = across;
+    return grid;
 }
 
-Panel panel_at(const Surface_Grid& grid, std::size_t panel) {
-    return {static_cast<Term>(panel / grid.score_peaks.size()),
-            static_cast<Term>(panel % grid.score_peaks.size())};
+Inputs Surface_Grid::inputs_at(std::size_t point) const {
+    Inputs inputs{};
+    for (std::size_t rank = premises.size(); rank-- > 0;) {
+        const std::vector<double>& taken = values.at(order.at(rank));
+        inputs.at(order.at(rank)) = taken.at(point % taken.size());
+        point /= taken.size();
+    }
+    return inputs;
 }
 
-Inputs Surfaces::inputs_at(std::size_t point) const {
-    const std::size_t in_panel = point % grid.panel_size();
-    const Panel panel = panel_at(grid, point / grid.panel_size());
-    return {grid.across.at(in_panel % grid.across.size()),
-            grid.possession_peaks.at(panel.possession),
-            grid.score_peaks.at(panel.score),
-            grid.down.at(in_panel / grid.across.size())};
-}
-
-Surfaces sample_surfaces(const Controller& controller,
-                         const Membership_Functions& terms) {
-    Surfaces surfaces{surface_grid(terms), {}};
-    const std::size_t points = surfaces.grid.panel_count() * surfaces.grid.panel_size();
-    surfaces.values.reserve(points);
-    for (std::size_t point = 0; point < points; ++point) {
-        surfaces.values.push_back(controller.evaluate(surfaces.inputs_at(point)));
+Surfaces sample_surfaces(const Controller& controller, const Surface_Axes& axes) {
+    Surfaces surfaces{surface_grid(controller.terms, axes), {}};
+    const Evaluator evaluator(controller);
+    surfaces.values.reserve(surfaces.grid.size());
+    for (std::size_t point = 0; point < surfaces.grid.size(); ++point) {
+        surfaces.values.push_back(evaluator.evaluate(surfaces.grid.inputs_at(point)));
     }
     return surfaces;
 }

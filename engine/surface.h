@@ -1,50 +1,59 @@
-// Where the controller is sampled to draw its control surfaces: a grid over
-// Puck_Position (across) and Game_Time (down) for each Possession and
-// Game_Score peak, and the controller's answer at every point.
+// Where the controller is sampled to draw its control surfaces: two inputs
+// stepped over their whole ranges, the other two at their peaks (or held at
+// one value), and the controller's answer at every point.
 #pragma once
 
 #include "engine/evaluation.h"
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
-
-/// The values of each sampled input; a panel for each possession by score.
-struct Surface_Grid {
-    /// Puck_Position: its whole range, every peak, ten steps between peaks.
-    std::vector<double> across;
-    /// Game_Time, likewise.
-    std::vector<double> down;
-    std::vector<double> possession_peaks;
-    std::vector<double> score_peaks;
-
-    std::size_t panel_count() const {
-        return possession_peaks.size() * score_peaks.size();
-    }
-    std::size_t panel_size() const { return across.size() * down.size(); }
-};
 
 /// How many steps are taken between neighbouring peaks.
 constexpr std::size_t steps_between_peaks = 10;
 
-Surface_Grid surface_grid(const Membership_Functions& terms);
-
-/// One panel's place in the grid: Possession varies slowest.
-struct Panel {
-    Term possession;
-    Term score;
+/// Which two premises the surfaces run over; a value for any other premise
+/// holds it there, where it would otherwise take each of its peaks.
+struct Surface_Axes {
+    Variable across = Variable::Puck_Position;
+    Variable down = Variable::Game_Time;
+    /// By premise place.
+    std::array<std::optional<double>, premises.size()> held{};
 };
 
-Panel panel_at(const Surface_Grid& grid, std::size_t panel);
+/// The values each premise takes and the order they vary in: the points are
+/// every combination, the first premise of `order` varying slowest.
+struct Surface_Grid {
+    /// By premise place: an axis's steps, another premise's peaks or held
+    /// value.
+    std::array<std::vector<double>, premises.size()> values;
+    /// Premise places from the slowest varying to the fastest: the two that
+    /// make the panels, then down, then across.
+    std::array<std::size_t, premises.size()> order;
 
-/// The answers panel by panel, each row by row (down), each row across; NaN
-/// where no rule fires.
-struct Surfaces {
-    Surface_Grid grid;
-    std::vector<double> values;
-
-    /// The inputs of the value at `point` of `values`.
+    const std::vector<double>& across() const { return values.at(order[3]); }
+    const std::vector<double>& down() const { return values.at(order[2]); }
+    std::size_t panel_count() const {
+        return values.at(order[0]).size() * values.at(order[1]).size();
+    }
+    std::size_t panel_size() const { return across().size() * down().size(); }
+    std::size_t size() const { return panel_count() * panel_size(); }
+    /// The inputs at `point`, counted in the order above.
     Inputs inputs_at(std::size_t point) const;
 };
 
-Surfaces sample_surfaces(const Controller& controller,
-                         const Membership_Functions& terms);
+/// The values an axis steps through: its whole range, every peak exactly,
+/// steps_between_peaks steps between neighbours.
+std::vector<double> steps_through(const std::vector<Triangle>& terms);
+
+Surface_Grid surface_grid(const Membership_Functions& terms, const Surface_Axes& axes);
+
+/// The grid and the answer at each of its points; NaN (or the default) where
+/// no rule fires.
+struct Surfaces {
+    Surface_Grid grid;
+    std::vector<double> values;
+};
+
+Surfaces sample_surfaces(const Controller& controller, const Surface_Axes& axes = {});

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "console/command_line.h"
-#include "engine/membership.h"
+#include "engine/options.h"
 #include "export/engine_formats.h"
-#include "rules/rule_base.h"
+#include "rules/options.h"
 
 #include <optional>
 #include <string>

@@ -18,11 +18,11 @@ std::string_view term_at(Variable variable, std::size_t index) {
     return term_text(variable, static_cast<Term>(index));
 }
 
-const std::vector<Triangle>& terms_of(const Engine& engine, Variable variable) {
-    return engine.terms.at(static_cast<std::size_t>(variable));
+const std::vector<Triangle>& terms_of(const Controller& engine, Variable variable) {
+    return engine.terms_of(variable);
 }
 
-std::string range_of(const Engine& engine, Variable variable,
+std::string range_of(const Controller& engine, Variable variable,
                      std::string_view separator,
                      std::string (*written)(double) = number_text) {
     const std::vector<Triangle>& terms = terms_of(engine, variable);
@@ -46,7 +46,7 @@ std::string rule_sentence(const Rule& rule) {
 
 // FLL: fuzzylite's own language.
 
-void append_fll_terms(std::string& text, const Engine& engine, Variable variable) {
+void append_fll_terms(std::string& text, const Controller& engine, Variable variable) {
     const std::vector<Triangle>& terms = terms_of(engine, variable);
     for (std::size_t index = 0; index < terms.size(); ++index) {
         text.append("  term: ")
@@ -58,21 +58,23 @@ void append_fll_terms(std::string& text, const Engine& engine, Variable variable
     }
 }
 
-void append_fll_variable(std::string& text, const Engine& engine, Variable variable) {
+void append_fll_variable(std::string& text, const Controller& engine, Variable variable) {
     const bool output = variable == conclusion;
     text.append(output ? "OutputVariable: " : "InputVariable: ")
         .append(variable_name(variable))
         .append("\n  enabled: true\n  range: ")
         .append(range_of(engine, variable, " "))
-        .append("\n  lock-range: false\n");
+        .append(!output && engine.clamp ? "\n  lock-range: true\n"
+                                        : "\n  lock-range: false\n");
     if (output) {
-        text.append("  aggregation: Maximum\n  defuzzifier: Centroid 100\n"
-                    "  default: nan\n  lock-previous: false\n");
+        text.append("  aggregation: Maximum\n  defuzzifier: Centroid " +
+                    std::to_string(engine.resolution) + "\n  default: " +
+                    number_text(engine.default_value) + "\n  lock-previous: false\n");
     }
     append_fll_terms(text, engine, variable);
 }
 
-std::string fll_text(const Engine& engine) {
+std::string fll_text(const Controller& engine) {
     std::string text = "Engine: " + std::string(engine_name) + "\n";
     for (const Variable input : premises) {
         append_fll_variable(text, engine, input);
@@ -90,7 +92,7 @@ std::string fll_text(const Engine& engine) {
 // FCL: terms as the standard's point lists. ACCU stands in DEFUZZIFY, where
 // fuzzylite reads it (it refuses it in RULEBLOCK).
 
-void append_fcl_terms(std::string& text, const Engine& engine, Variable variable) {
+void append_fcl_terms(std::string& text, const Controller& engine, Variable variable) {
     const std::vector<Triangle>& terms = terms_of(engine, variable);
     const std::string zero = fcl_number_text(0.0);
     const std::string one = fcl_number_text(1.0);
@@ -114,7 +116,7 @@ void append_fcl_declarations(std::string& text) {
         .append(" : REAL;\nEND_VAR\n\n");
 }
 
-std::string fcl_text(const Engine& engine) {
+std::string fcl_text(const Controller& engine) {
     std::string text = "FUNCTION_BLOCK " + std::string(engine_name) + "\n\n";
     append_fcl_declarations(text);
     for (const Variable input : premises) {
@@ -138,7 +140,7 @@ std::string fcl_text(const Engine& engine) {
 
 // FIS: variables and terms by their places from 1.
 
-void append_fis_variable(std::string& text, const Engine& engine, Variable variable,
+void append_fis_variable(std::string& text, const Controller& engine, Variable variable,
                          const std::string& section) {
     const std::vector<Triangle>& terms = terms_of(engine, variable);
     text.append("\n[" + section + "]\nName='")
@@ -167,7 +169,7 @@ std::string fis_rule(const Rule& rule) {
     return line.append(", " + place(conclusion) + " (1) : 1\n");
 }
 
-std::string fis_text(const Engine& engine) {
+std::string fis_text(const Controller& engine) {
     const auto& inputs = premises;
     std::string text =
         "[System]\nName='" + std::string(engine_name) +
@@ -226,7 +228,7 @@ std::optional<Engine_Format> format_of_file(std::string_view path) {
     return std::nullopt;
 }
 
-std::string engine_text(const Engine& engine, Engine_Format format) {
+std::string engine_text(const Controller& engine, Engine_Format format) {
     switch (format) {
     case Engine_Format::fcl:
         return fcl_text(engine);

@@ -2,21 +2,13 @@
 // (fuzzylite), FCL (IEC 61131-7) and FIS (the MATLAB and GNU Octave toolbox).
 #pragma once
 
-#include "engine/membership.h"
-#include "rules/rule.h"
+#include "engine/controller.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-/// The Mamdani engine a rule base becomes: a triangle for every term of every
-/// variable, and its rules in the order they are written.
-struct Engine {
-    Membership_Functions terms;
-    std::vector<Rule> rules;
-};
 
 enum class Engine_Format : std::uint8_t { fll, fcl, fis };
 
@@ -26,7 +18,7 @@ std::optional<Engine_Format> format_named(std::string_view name);
 /// The format that a file name's extension names, in either case.
 std::optional<Engine_Format> format_of_file(std::string_view path);
 
-std::string engine_text(const Engine& engine, Engine_Format format);
+std::string engine_text(const Controller& controller, Engine_Format format);
 
 /// number_text with a decimal point before any exponent (`1.0e+09`), as an
 /// IEC 61131-3 real literal has it.

@@ -76,9 +76,9 @@ Exit_Status write_engine(const Export_Command& command, const Rule_Base& base,
     if (replaces_one_of(command.output, read.identities, "exported", messages)) {
         return Exit_Status::failed;
     }
-    const Engine engine{membership_functions(command.spans), base.distinct_rules(command.keep)};
-    return write_output(command.output, engine_text(engine, command.chosen_format()), out,
-                        messages);
+    const Controller controller = controller_of(base, {command.spans, command.keep, false, std::nullopt});
+    return write_output(command.output, engine_text(controller, command.chosen_format()),
+                        out, messages);
 }
 
 } // namespace

@@ -4,17 +4,6 @@
 #include <algorithm>
 #include <numeric>
 
-std::string take_keep(std::optional<Keep>& keep, const std::string& word) {
-    if (keep) {
-        return "--keep is given already";
-    }
-    if (word != "first" && word != "last") {
-        return "keep first or last";
-    }
-    keep = word == "first" ? Keep::first : Keep::last;
-    return {};
-}
-
 void Uses::add(const Rule_Place& place) {
     if (places.size() < places_kept) {
         places.push_back(place);

@@ -41,10 +41,6 @@ struct Uses {
 /// Which of a situation's rules decides it: the first read, or the last.
 enum class Keep : std::uint8_t { first, last };
 
-/// Takes "first" or "last" into `keep`, as the --keep option does; what is
-/// wrong otherwise.
-std::string take_keep(std::optional<Keep>& keep, const std::string& word);
-
 class Rule_Base {
 public:
     /// Starts the next file, named as messages show it; its place is the

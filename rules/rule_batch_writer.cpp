@@ -51,34 +51,6 @@ bool same_file(const struct stat& one, const struct stat& other) {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-/// A descriptor closed at the end of its scope.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() { reset(-1); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor(Descriptor&&) = delete;
-    Descriptor& operator=(Descriptor&&) = delete;
-
-    int get() const { return descriptor_; }
-    void reset(int descriptor) {
-        if (descriptor_ >= 0) {
-            (void)close(descriptor_);
-        }
-        descriptor_ = descriptor;
-    }
-    /// Closes it, telling why closing failed.
-    std::error_code close_now() {
-        errno = 0;
-        const bool closed = close(std::exchange(descriptor_, -1)) == 0;
-        return closed ? std::error_code() : last_system_error();
-    }
-
-private:
-    int descriptor_;
-};
-
 /// Makes `file` the file its name names now, locked, and `status` its
 /// status. The name is checked again under the lock: a file replaced or
 /// deleted since the pass opened it would take the batch out of sight. A
@@ -108,7 +80,7 @@ std::error_code lock_named_file(Descriptor& file, const std::string& name,
         if (S_ISFIFO(status.st_mode) && !moved) {
             // Closed first: while it is open, it is a reader itself, and
             // the writer would not wait for the real one.
-            file.reset(-1);
+            file.reset();
             file.reset(open_for_appending(name, O_WRONLY));
             return file.get() < 0 ? last_system_error() : std::error_code();
         }
@@ -131,17 +103,8 @@ const std::optional<File_Identity>& standard_output_file() {
 
 } // namespace
 
-Rule_File::Rule_File(Rule_File&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), name_(std::move(other.name_)) {}
-
-Rule_File::~Rule_File() {
-    if (descriptor_ >= 0) {
-        close(descriptor_); // nothing written is pending: nothing to lose
-    }
-}
-
 std::error_code Rule_File::append_and_close(std::string_view text, std::ostream* printed) {
-    Descriptor file(std::exchange(descriptor_, -1));
+    Descriptor file = std::move(descriptor_);
     struct stat status {};
     std::error_code error = lock_named_file(file, name_, status, printed);
     if (error) {

@@ -2,6 +2,7 @@
 // to it.
 #pragma once
 
+#include "console/system_io.h"
 #include "rules/rule_line.h"
 #include "rules/rule_vocabulary.h"
 
@@ -26,14 +27,9 @@ constexpr std::size_t longest_file_name = 79;
 struct Rule_File_Opening;
 
 /// A rule file open for appending. Releasing it closes the file without
-/// writing anything.
+/// writing anything: nothing written is pending, so nothing is lost.
 class Rule_File {
 public:
-    Rule_File(const Rule_File&) = delete;
-    Rule_File& operator=(const Rule_File&) = delete;
-    Rule_File(Rule_File&& other) noexcept;
-    Rule_File& operator=(Rule_File&& other) = delete;
-    ~Rule_File();
 
     /// Appends `text` in one write, on a line of its own, and closes the file.
     /// Should the name no longer name the file opened (replaced or deleted
@@ -51,7 +47,7 @@ private:
     Rule_File(int descriptor, std::string name)
         : descriptor_(descriptor), name_(std::move(name)) {}
 
-    int descriptor_;
+    Descriptor descriptor_;
     std::string name_;
 };
 

@@ -13,27 +13,6 @@
 
 namespace {
 
-/// A file opened for reading; closing it cannot lose anything.
-class Open_File {
-public:
-    explicit Open_File(const std::string& name)
-        : descriptor_(open(name.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~Open_File() {
-        if (descriptor_ >= 0) {
-            (void)close(descriptor_);
-        }
-    }
-    Open_File(const Open_File&) = delete;
-    Open_File& operator=(const Open_File&) = delete;
-    Open_File(Open_File&&) = delete;
-    Open_File& operator=(Open_File&&) = delete;
-
-    int descriptor() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
-
 /// Reads a regular file under a shared lock: a writer holds the exclusive
 /// one while it appends. A file whose system has no locks is read all the
 /// same, as it would have been without them. Standard input may be shared
@@ -105,11 +84,12 @@ std::error_code read_file(const std::string& name, int standard_input, Reading& 
     if (name == "-") {
         return read_descriptor(standard_input, reading, read);
     }
-    const Open_File file(name);
-    if (file.descriptor() < 0) {
+    // Closing a file read cannot lose anything.
+    const Descriptor file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.is_open()) {
         return last_system_error();
     }
-    return read_descriptor(file.descriptor(), reading, read);
+    return read_descriptor(file.get(), reading, read);
 }
 
 } // namespace

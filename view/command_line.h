@@ -3,8 +3,8 @@
 #pragma once
 
 #include "console/command_line.h"
-#include "engine/membership.h"
-#include "rules/rule_base.h"
+#include "engine/options.h"
+#include "rules/options.h"
 
 #include <optional>
 #include <string>

@@ -22,7 +22,7 @@ std::string csv_text(const Surfaces& surfaces) {
     // About 40 bytes a line, so that the text grows in few steps.
     text.reserve(text.size() + surfaces.values.size() * 40);
     for (std::size_t point = 0; point < surfaces.values.size(); ++point) {
-        for (const double input : surfaces.inputs_at(point)) {
+        for (const double input : surfaces.grid.inputs_at(point)) {
             text.append(number_text(input)).append(",");
         }
         const double value = surfaces.values[point];

@@ -428,14 +428,14 @@ void add_run(Cell_Paths& paths, std::size_t key, std::size_t first, std::size_t 
 Cell_Paths panel_cells(const Surfaces& surfaces, std::size_t panel, double low,
                        double high) {
     const Surface_Grid& grid = surfaces.grid;
-    const std::size_t across = grid.across.size();
+    const std::size_t across = grid.across().size();
     const auto key_at = [&](std::size_t row, std::size_t column) {
         const double value =
             surfaces.values.at(panel * grid.panel_size() + row * across + column);
         return std::isnan(value) ? colour_levels : level_of(value, low, high);
     };
     Cell_Paths paths;
-    for (std::size_t row = 0; row < grid.down.size(); ++row) {
+    for (std::size_t row = 0; row < grid.down().size(); ++row) {
         std::size_t first = 0;
         for (std::size_t column = 1; column <= across; ++column) {
             if (column == across || key_at(row, column) != key_at(row, first)) {
@@ -476,15 +476,22 @@ std::string panel_axes(const Membership_Functions& terms, double bottom) {
 std::string surface_panel(const Page_Input& input, std::size_t panel) {
     const Surfaces& surfaces = input.surfaces;
     const std::vector<Triangle>& outputs = terms_of(input.terms, conclusion);
-    const Panel where = panel_at(surfaces.grid, panel);
+    const Inputs held = surfaces.grid.inputs_at(panel * surfaces.grid.panel_size());
+    const auto peak_term = [&](Variable variable, double value) {
+        const std::vector<Triangle>& terms = terms_of(input.terms, variable);
+        const auto at = std::find_if(terms.begin(), terms.end(), [&](const Triangle& term) {
+            return term.peak == value;
+        });
+        return term_text(variable, static_cast<Term>(at - terms.begin()));
+    };
     const std::string title =
-        "Possession " + std::string(term_text(Variable::Possession, where.possession)) +
-        ", Game_Score " + std::string(term_text(Variable::Game_Score, where.score));
+        "Possession " + std::string(peak_term(Variable::Possession, held[1])) +
+        ", Game_Score " + std::string(peak_term(Variable::Game_Score, held[2]));
     const double width =
-        static_cast<double>(surfaces.grid.across.size()) * Panel_Layout::cell_width;
+        static_cast<double>(surfaces.grid.across().size()) * Panel_Layout::cell_width;
     const double bottom =
         Panel_Layout::top +
-        static_cast<double>(surfaces.grid.down.size()) * Panel_Layout::cell_height;
+        static_cast<double>(surfaces.grid.down().size()) * Panel_Layout::cell_height;
     std::string text = "<figure>" +
                        svg_start(Panel_Layout::left + width + 16, bottom + 30,
                                  "Control surface, " + title) +

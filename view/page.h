@@ -3,7 +3,6 @@
 // one self-contained HTML file with inline SVG pictures and no script.
 #pragma once
 
-#include "engine/evaluation.h"
 #include "engine/surface.h"
 
 #include <cstdint>
@@ -20,6 +19,10 @@ struct Rule_Base_Counts {
     std::size_t reused_numbers = 0;
     std::uint64_t malformed_lines = 0;
 };
+
+/// The Desired_Position terms the rules give each situation, in situation
+/// order.
+using Situation_Conclusions = std::vector<std::vector<Term>>;
 
 struct Page_Input {
     /// The rule files, named as messages show them.

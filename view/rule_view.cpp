@@ -4,7 +4,7 @@
 
 #include "console/output_file.h"
 #include "console/program.h"
-#include "engine/evaluation.h"
+#include "engine/controller.h"
 #include "engine/surface.h"
 #include "rules/rule_files.h"
 #include "rules/rule_numbers.h"
@@ -79,19 +79,22 @@ std::vector<std::string> conflict_lines(const Rule_Base& base) {
 
 std::string view_text(const View_Command& command, const Rule_Base& base,
                       const Rule_Numbers& numbers) {
-    const Membership_Functions terms = membership_functions(command.spans);
-    Situation_Conclusions conclusions = situation_conclusions(base, command.keep);
-    Surfaces surfaces = sample_surfaces(Controller(terms, conclusions), terms);
+    const Controller controller = controller_of(base, {command.spans, command.keep, false, std::nullopt});
+    Surfaces surfaces = sample_surfaces(controller);
     if (command.csv) {
         return csv_text(surfaces);
+    }
+    Situation_Conclusions read(situation_count);
+    for (std::size_t situation = 0; situation < situation_count; ++situation) {
+        read[situation] = base.conclusions(situation);
     }
     const Page_Input input{base.file_labels(),
                            {base.rules_read(), base.files(), base.situations_covered(),
                             base.conflicting_situations(), base.repeated_rules(),
                             numbers.reused().size(), base.malformed_lines()},
-                           situation_conclusions(base, std::nullopt),
+                           std::move(read),
                            conflict_lines(base),
-                           terms,
+                           controller.terms,
                            std::move(surfaces)};
     return page_text(input);
 }

@@ -2,6 +2,7 @@
 // of a peak or a foot, strengths too small to fire, points outside a range,
 // conflicts aggregated, and a rule base with no rules.
 #include "engine/evaluation.h"
+#include "rules/situation.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,14 @@ Membership_Functions default_terms() {
     return terms;
 }
 
-/// A rule base whose only rules give `situation` the `desired` terms.
-Situation_Conclusions only(std::size_t situation, std::vector<Term> desired) {
-    Situation_Conclusions conclusions(situation_count);
-    conclusions.at(situation) = std::move(desired);
-    return conclusions;
+/// The controller whose only rules give `situation` the `desired` terms.
+Evaluator only(std::size_t situation, const std::vector<Term>& desired) {
+    Controller controller;
+    controller.terms = default_terms();
+    for (const Term term : desired) {
+        controller.rules.push_back(rule_for(0, situation_at(situation), term));
+    }
+    return Evaluator(controller);
 }
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -55,8 +59,9 @@ TEST(Membership, FollowsFuzzyliteWithinItsTolerance) {
 }
 
 TEST(Controller, AnswersNothingForAnEmptyRuleBase) {
-    const Controller controller(default_terms(),
-                                Situation_Conclusions(situation_count));
+    Controller empty;
+    empty.terms = default_terms();
+    const Evaluator controller(empty);
     for (const Inputs& inputs : {Inputs{0, 0, 0, 0}, Inputs{3.5, 1.2, 0.4, 2.9}}) {
         EXPECT_TRUE(std::isnan(controller.evaluate(inputs)));
     }
@@ -66,16 +71,16 @@ TEST(Controller, AnswersNothingForAnEmptyRuleBase) {
 constexpr std::size_t sdef_own_beh_1st = 36;
 
 TEST(Controller, GivesTheConclusionsPeakAtItsSituationsPeaks) {
-    const Controller controller(default_terms(), only(sdef_own_beh_1st, {3}));
+    const Evaluator controller = only(sdef_own_beh_1st, {3});
     EXPECT_NEAR(controller.evaluate({1, 0, 0, 0}), 3.0, 1e-12);
     EXPECT_TRUE(std::isnan(controller.evaluate({2, 0, 0, 0})));
 }
 
 TEST(Controller, AggregatesTheConclusionsOfAConflict) {
-    const Controller conflict(default_terms(), only(sdef_own_beh_1st, {3, 4}));
+    const Evaluator conflict = only(sdef_own_beh_1st, {3, 4});
     // The centroid's 100 midpoints stand a little off 3.5's symmetry.
     EXPECT_NEAR(conflict.evaluate({1, 0, 0, 0}), 3.5, 1e-3);
-    const Controller one_way(default_terms(), only(sdef_own_beh_1st, {4}));
+    const Evaluator one_way = only(sdef_own_beh_1st, {4});
     // Between peaks, the strength cuts each conclusion's triangle.
     const Inputs between{1.3, 0.2, 0.1, 0.4};
     EXPECT_GT(conflict.evaluate(between), 3.0);
@@ -83,7 +88,7 @@ TEST(Controller, AggregatesTheConclusionsOfAConflict) {
 }
 
 TEST(Controller, FiresNoRuleWhoseStrengthIsWithinTheToleranceOfZero) {
-    const Controller controller(default_terms(), only(sdef_own_beh_1st, {3}));
+    const Evaluator controller = only(sdef_own_beh_1st, {3});
     // SDEF's feet are at 0 and 2.
     EXPECT_TRUE(std::isnan(controller.evaluate({2 - 9e-7, 0, 0, 0})));
     EXPECT_NEAR(controller.evaluate({2 - 2e-6, 0, 0, 0}), 3.0, 1e-12);
@@ -92,14 +97,14 @@ TEST(Controller, FiresNoRuleWhoseStrengthIsWithinTheToleranceOfZero) {
 
 TEST(Controller, AnswersOutsideTheRangeWhereATriangleReaches) {
     // DDEF OWN BEH 1ST, situation 0; DDEF's left foot is at -1.
-    const Controller controller(default_terms(), only(0, {6}));
+    const Evaluator controller = only(0, {6});
     EXPECT_NEAR(controller.evaluate({-0.5, 0, 0, 0}),
                 controller.evaluate({0.5, 0, 0, 0}), 1e-12);
     EXPECT_TRUE(std::isnan(controller.evaluate({-1.5, 0, 0, 0})));
 }
 
 TEST(Controller, PassesOverANanInputAsFuzzyliteDoes) {
-    const Controller controller(default_terms(), only(sdef_own_beh_1st, {3}));
+    const Evaluator controller = only(sdef_own_beh_1st, {3});
     EXPECT_NEAR(controller.evaluate({1, 0, nan, 0}), 3.0, 1e-12);
     EXPECT_TRUE(std::isnan(controller.evaluate({nan, nan, nan, nan})));
 }

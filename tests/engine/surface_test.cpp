@@ -1,6 +1,7 @@
 // The sample grid: each panel spans both ranges, holds every peak exactly,
 // and steps at most a tenth of the distance between neighbouring peaks.
 #include "engine/surface.h"
+#include "rules/situation.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,11 @@ TEST(SurfaceGrid, StepsThroughEveryPeakOfEachRange) {
         Peak_Span{-8e307, 8e307}, {-1, 1}, {0.5, 0.75}, {-8e307, 8e307}, {-100, 100}};
     for (const auto& spans : {defaults, measured, widest}) {
         const Membership_Functions terms = spread(spans);
-        const Surface_Grid grid = surface_grid(terms);
-        expect_steps_through_peaks(grid.across, terms.at(0), "Puck_Position");
-        expect_steps_through_peaks(grid.down, terms.at(3), "Game_Time");
-        EXPECT_EQ(grid.possession_peaks.size(), term_count(Variable::Possession));
-        EXPECT_EQ(grid.score_peaks.at(1), terms.at(2).at(1).peak);
+        const Surface_Grid grid = surface_grid(terms, {});
+        expect_steps_through_peaks(grid.across(), terms.at(0), "Puck_Position");
+        expect_steps_through_peaks(grid.down(), terms.at(3), "Game_Time");
+        EXPECT_EQ(grid.values.at(1).size(), term_count(Variable::Possession));
+        EXPECT_EQ(grid.values.at(2).at(1), terms.at(2).at(1).peak);
         EXPECT_GE(grid.panel_count() * grid.panel_size(), 17000U);
     }
 }
@@ -59,15 +60,15 @@ TEST(SurfaceGrid, StepsThroughEveryPeakOfEachRange) {
 TEST(Surfaces, SampleEachPanelRowByRow) {
     const std::array<Peak_Span, variable_count> spans = {
         Peak_Span{0, 200}, {-1, 1}, {0.5, 0.75}, {0, 60}, {-100, 100}};
-    const Membership_Functions terms = spread(spans);
-    Situation_Conclusions conclusions(situation_count);
-    conclusions.back() = {2};
-    const Surfaces surfaces = sample_surfaces(Controller(terms, conclusions), terms);
+    Controller controller;
+    controller.terms = spread(spans);
+    controller.rules = {rule_for(0, situation_at(situation_count - 1), 2)};
+    const Surfaces surfaces = sample_surfaces(controller);
     const Surface_Grid& grid = surfaces.grid;
     ASSERT_EQ(surfaces.values.size(), grid.panel_count() * grid.panel_size());
     // The last situation, DOFF OPP AHE END, answers only at the far corner of
     // the last panel, the last point sampled.
-    const Inputs corner = surfaces.inputs_at(surfaces.values.size() - 1);
+    const Inputs corner = surfaces.grid.inputs_at(surfaces.values.size() - 1);
     EXPECT_EQ(corner, (Inputs{200, 1, 0.75, 60}));
     EXPECT_FALSE(std::isnan(surfaces.values.back()));
     EXPECT_EQ(std::count_if(surfaces.values.begin(), surfaces.values.end(),

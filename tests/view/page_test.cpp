@@ -2,6 +2,7 @@
 // comes from outside, and a CSV that reads back exactly.
 #include "view/csv.h"
 #include "view/page.h"
+#include "rules/situation.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,18 @@ Membership_Functions terms_over(const Peak_Span& puck) {
 
 /// A rule base of one situation, DDEF OWN BEH 1ST, whose rules disagree.
 Page_Input conflicting_input(const std::string& file) {
-    const Membership_Functions terms = terms_over({0, 200});
+    Controller controller;
+    controller.terms = terms_over({0, 200});
+    controller.rules = {rule_for(1, situation_at(0), 0), rule_for(2, situation_at(0), 6)};
     Situation_Conclusions conclusions(situation_count);
     conclusions.front() = {0, 6};
-    Surfaces surfaces = sample_surfaces(Controller(terms, conclusions), terms);
+    Surfaces surfaces = sample_surfaces(controller);
     return {{file},
             {2, 1, 1, 1, 0, 0, 0},
             conclusions,
             {"Conflict in DDEF OWN BEH 1ST:", file + ":1: RULE 1 -> DDEF",
              file + ":2: RULE 2 -> DOFF"},
-            terms,
+            controller.terms,
             std::move(surfaces)};
 }
 
@@ -87,7 +90,7 @@ TEST(Csv, ReadsBackTheSamplesExactly) {
     std::size_t point = 0;
     for (; std::getline(csv, line); ++point) {
         std::istringstream fields(line);
-        const Inputs inputs = input.surfaces.inputs_at(point);
+        const Inputs inputs = input.surfaces.grid.inputs_at(point);
         std::string field;
         for (const double expected : inputs) {
             std::getline(fields, field, ',');

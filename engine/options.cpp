@@ -1,0 +1,89 @@
+// The spans and numbers of the command line, checked before any file is read.
+#include "engine/options.h"
+
+#include "console/listing.h"
+#include "console/number_text.h"
+#include "console/shown_text.h"
+
+#include <cmath>
+
+namespace {
+
+std::optional<Variable> variable_named(std::string_view name) {
+    for (std::size_t index = 0; index < variable_count; ++index) {
+        if (variable_name(static_cast<Variable>(index)) == name) {
+            return static_cast<Variable>(index);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string variable_list() {
+    std::vector<std::string_view> names;
+    for (std::size_t index = 0; index < variable_count; ++index) {
+        names.push_back(variable_name(static_cast<Variable>(index)));
+    }
+    return listed(names, " or ");
+}
+
+std::optional<double> finite_number(std::string_view text) {
+    const std::optional<double> number = number_from_text(text);
+    return number && std::isfinite(*number) ? number : std::nullopt;
+}
+
+Complaint why_not_a_span(std::string_view low, std::string_view high,
+                         std::optional<Peak_Span>& span) {
+    const std::optional<double> low_number = finite_number(low);
+    const std::optional<double> high_number = finite_number(high);
+    if (!low_number || !high_number) {
+        return in_quotes(low_number ? high : low) + " is not a number";
+    }
+    if (*low_number >= *high_number) {
+        return "LOW must be below HIGH";
+    }
+    span = Peak_Span{*low_number, *high_number};
+    return {};
+}
+
+} // namespace
+
+Complaint take_range(Peak_Spans& spans, const std::string& range) {
+    const std::size_t equals = range.find('=');
+    const std::size_t colon = range.find(':', equals == std::string::npos ? 0 : equals);
+    if (equals == std::string::npos || colon == std::string::npos) {
+        return "expected VARIABLE=LOW:HIGH";
+    }
+    const std::string_view text(range);
+    const std::optional<Variable> variable = variable_named(text.substr(0, equals));
+    if (!variable) {
+        return "the variables are " + variable_list();
+    }
+    std::optional<Peak_Span> span;
+    Complaint complaint = why_not_a_span(text.substr(equals + 1, colon - equals - 1),
+                                         text.substr(colon + 1), span);
+    if (!complaint.empty()) {
+        return complaint;
+    }
+    const std::optional<std::vector<Triangle>> terms = spread_terms(*variable, *span);
+    if (!terms) {
+        return "too wide or too narrow to set its terms apart";
+    }
+    if (!peaks_apart(*terms)) {
+        return "neighbouring peaks must stand at least " + number_text(closest_peaks) +
+               " apart";
+    }
+    std::optional<Peak_Span>& kept = spans.at(static_cast<std::size_t>(*variable));
+    if (kept) {
+        return std::string(variable_name(*variable)) + " has a range already";
+    }
+    kept = span;
+    return {};
+}
+
+Complaint take_default(std::optional<double>& value, const std::string& text) {
+    if (value) {
+        return "a default is given already";
+    }
+    value = finite_number(text);
+    return value ? "" : in_quotes(text) + " is not a number";
+}

@@ -3,7 +3,12 @@
 // and Debian's `fuzzylite` program evaluates rule_export's FLL of the same
 // files and options at the same points. The answers must agree within 1e-9,
 // and be NaN at the same points. The test command installs fuzzylite.
+#include "engine/controller.h"
+#include "export/engine_formats.h"
+#include "rules/situation.h"
+
 #include "program_run.h"
+#include "reference_points.h"
 #include "writer_sessions.h"
 #include "scratch_folder.h"
 
@@ -144,5 +149,80 @@ INSTANTIATE_TEST_SUITE_P(
                     Agreement_Case{"full_base_keeping_the_last_conclusion", whole_base(),
                                    {"--keep=last"}}),
     [](const testing::TestParamInfo<Agreement_Case>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+struct Controller_Case {
+    const char* name;
+    Controller_Options options;
+};
+
+void PrintTo(const Controller_Case& controller_case, std::ostream* out) {
+    *out << controller_case.name;
+}
+
+class Reference : public testing::TestWithParam<Controller_Case> {};
+
+/// The whole base's rules, read as rule_writer writes them.
+Rule_Base whole_rule_base() {
+    Rule_Base base;
+    base.add_file("rules.txt");
+    std::uint64_t line = 0;
+    for (const Pass& pass : whole_base()) {
+        for (const Term score : Terms_Of(Variable::Game_Score)) {
+            for (const Term time : Terms_Of(Variable::Game_Time)) {
+                const Situation situation = {
+                    term_of(Variable::Puck_Position, static_cast<Term_Code>(pass.puck)),
+                    term_of(Variable::Possession, static_cast<Term_Code>(pass.possession)),
+                    score, time};
+                const Term desired =
+                    term_of(conclusion, static_cast<Term_Code>(pass.desired));
+                ++line;
+                base.add(rule_for(static_cast<std::int32_t>(line), situation, desired),
+                         {0, line, static_cast<std::int32_t>(line)});
+            }
+        }
+    }
+    return base;
+}
+
+TEST_P(Reference, the_evaluator_gives_fuzzylites_answer_at_every_telling_point) {
+    const Controller controller = controller_of(whole_rule_base(), GetParam().options);
+    const Evaluator evaluator(controller);
+    const std::vector<Inputs> points = reference_points(controller);
+    const Scratch_Folder folder;
+    const std::vector<double> theirs =
+        fuzzylite_answers(folder.path(), engine_text(controller, Engine_Format::fll), points);
+    ASSERT_GT(std::count_if(theirs.begin(), theirs.end(),
+                            [](double answer) { return !std::isnan(answer); }),
+              1000);
+    for (std::size_t at = 0; at < points.size(); ++at) {
+        const double ours = evaluator.evaluate(points[at]);
+        if (std::isnan(theirs[at])) {
+            EXPECT_TRUE(std::isnan(ours)) << point_text(points[at]) << " gives " << ours;
+        } else {
+            EXPECT_NEAR(ours, theirs[at], 1e-9) << point_text(points[at]);
+        }
+    }
+}
+
+Peak_Spans rink() {
+    Peak_Spans spans;
+    spans.at(0) = Peak_Span{0, 200};
+    spans.at(3) = Peak_Span{0, 60};
+    spans.at(4) = Peak_Span{-100, 100};
+    return spans;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controllers, Reference,
+    testing::Values(Controller_Case{"as_read", {}},
+                    Controller_Case{"clamped", {{}, std::nullopt, true, std::nullopt}},
+                    Controller_Case{"with_a_default", {{}, Keep::first, false, -1.5}},
+                    Controller_Case{"clamped_on_the_rink_with_a_default",
+                                    {rink(), Keep::last, true, 1000}}),
+    [](const testing::TestParamInfo<Controller_Case>& info) { return info.param.name; });
 
 } // namespace

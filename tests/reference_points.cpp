@@ -1,0 +1,132 @@
+// Telling values from a controller's own triangles, and the fuzzylite
+// program run on a data file of points.
+#include "reference_points.h"
+
+#include "program_run.h"
+#include "scratch_folder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
+
+/// Within and beyond the tolerance, on both sides of `at`.
+void add_around(std::vector<double>& values, double at) {
+    for (const double offset : {-2e-6, -5e-7, 0.0, 5e-7, 2e-6}) {
+        values.push_back(at + offset);
+    }
+}
+
+std::string number_of(double value) {
+    std::ostringstream text;
+    text.precision(17);
+    text << value;
+    return text.str();
+}
+
+} // namespace
+
+std::vector<double> telling_values(const Controller& controller, Variable input) {
+    const std::vector<Triangle>& terms = controller.terms_of(input);
+    std::vector<double> values = {-infinity, infinity};
+    for (std::size_t term = 0; term < terms.size(); ++term) {
+        add_around(values, terms[term].peak);
+        values.push_back(terms[term].peak + (terms[term].right_foot - terms[term].peak) / 2);
+        values.push_back(terms[term].peak + (terms[term].right_foot - terms[term].peak) / 3);
+    }
+    // The outer feet, beyond the ends.
+    add_around(values, terms.front().left_foot);
+    add_around(values, terms.back().right_foot);
+    values.push_back(terms.back().right_foot * 2 - terms.back().peak);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    values.push_back(not_a_number);
+    return values;
+}
+
+std::vector<Inputs> reference_points(const Controller& controller) {
+    std::array<std::vector<double>, premises.size()> values;
+    for (std::size_t place = 0; place < premises.size(); ++place) {
+        values.at(place) = telling_values(controller, premises.at(place));
+    }
+    const auto peak = [&](std::size_t place, std::size_t term) {
+        const std::vector<Triangle>& terms = controller.terms_of(premises.at(place));
+        return terms.at(std::min(term, terms.size() - 1)).peak;
+    };
+    std::vector<Inputs> points;
+    for (std::size_t place = 0; place < premises.size(); ++place) {
+        for (const double value : values.at(place)) {
+            for (std::size_t base = 0; base < 3; ++base) {
+                Inputs point{};
+                for (std::size_t other = 0; other < premises.size(); ++other) {
+                    // At a situation's peaks, or a third of the way past them.
+                    const double at = peak(other, base + other);
+                    point.at(other) = base < 2 ? at : at + (peak(other, base + other + 1) - at) / 3;
+                }
+                point.at(place) = value;
+                points.push_back(point);
+            }
+        }
+    }
+    std::mt19937 mix(20261215);
+    for (int count = 0; count < 3000; ++count) {
+        Inputs point{};
+        for (std::size_t place = 0; place < premises.size(); ++place) {
+            const std::vector<double>& taken = values.at(place);
+            point.at(place) = taken.at(mix() % taken.size());
+        }
+        points.push_back(point);
+    }
+    return points;
+}
+
+std::vector<double> fuzzylite_answers(const std::filesystem::path& folder,
+                                      const std::string& engine,
+                                      const std::vector<Inputs>& points) {
+    const std::string fuzzylite = find_on_path("fuzzylite");
+    if (fuzzylite.empty()) {
+        throw std::runtime_error("fuzzylite is missing: install Debian's package fuzzylite");
+    }
+    write_file(folder / "reference.fll", engine);
+    std::string data;
+    for (const Inputs& point : points) {
+        data.append(point_text(point)).append("\n");
+    }
+    write_file(folder / "reference.fld", data);
+    const Run_Result run = run_program(
+        {fuzzylite,
+         {"-i", "reference.fll", "-if", "fll", "-o", "answers.fld", "-of", "fld", "-d",
+          "reference.fld", "-decimals", "17"},
+         folder},
+        std::chrono::seconds(300));
+    if (run.status != 0 || !run.errors.empty()) {
+        throw std::runtime_error("fuzzylite failed: " + run.output + run.errors);
+    }
+    std::istringstream lines(read_file(folder / "answers.fld").value_or(""));
+    std::string line;
+    std::getline(lines, line); // the header
+    std::vector<double> answers;
+    while (std::getline(lines, line)) {
+        answers.push_back(std::strtod(line.substr(line.rfind(' ') + 1).c_str(), nullptr));
+    }
+    if (answers.size() != points.size()) {
+        throw std::runtime_error("fuzzylite answered " + std::to_string(answers.size()) +
+                                 " of " + std::to_string(points.size()) + " points");
+    }
+    return answers;
+}
+
+std::string point_text(const Inputs& point) {
+    std::string text;
+    for (const double value : point) {
+        text.append(text.empty() ? "" : " ").append(number_of(value));
+    }
+    return text;
+}

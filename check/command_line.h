@@ -1,15 +1,14 @@
-// rule_check's command line: the rule files, and whether only the missing
-// situations are wanted.
+// rule_check's description and command line: the rule files, and whether
+// only the missing situations are wanted.
 #pragma once
 
 #include "console/command_line.h"
+#include "console/description.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
-constexpr std::string_view check_usage = "usage: rule_check [--missing] FILE...\n"
-                                         "       rule_check --help | --version\n";
+const Program_Description& check_description();
 
 struct Check_Command {
     Arguments_Read arguments;

@@ -2,6 +2,9 @@
 // and Possession, a column per Game_Score and Game_Time.
 #include "check/report.h"
 
+#include "rules/report.h"
+#include "rules/situation.h"
+
 #include <algorithm>
 #include <map>
 #include <ostream>
@@ -31,16 +34,15 @@ std::string trim_end(std::string line) {
 
 void print_summary(std::ostream& out, const Rule_Base& rule_base,
                    const Rule_Numbers& numbers) {
-    out << "Rules read:                        " << rule_base.rules_read() << '\n'
-        << "Files:                             " << rule_base.files() << '\n'
-        << "Situations covered:                " << rule_base.situations_covered()
-        << " of " << situation_count << '\n'
-        << "Conflicting situations:            " << rule_base.conflicting_situations()
-        << '\n'
-        << "Rules repeated word for word:      " << rule_base.repeated_rules() << '\n'
-        << "Rule numbers used more than once:  " << numbers.reused().size()
-        << '\n'
-        << "Malformed lines:                   " << rule_base.malformed_lines() << '\n';
+    const std::vector<Count> counts = counts_of(rule_base, numbers);
+    // The values stand in a column, two blanks after the longest label.
+    std::size_t column = 0;
+    for (const Count& count : counts) {
+        column = std::max(column, count.label.size() + std::string_view(": ").size() + 1);
+    }
+    for (const Count& count : counts) {
+        out << pad(std::string(count.label) + ":", column) << count.value << '\n';
+    }
 }
 
 // The two heading lines: scores over their four times.
@@ -93,27 +95,16 @@ void print_grid(std::ostream& out, const Rule_Base& rule_base) {
     }
 }
 
-// The places beyond those kept are only counted.
-std::string more_places(const Uses& uses) {
-    const std::uint64_t more = uses.count - uses.places.size();
-    return more > 0 ? "(+" + std::to_string(more) + " more)" : "";
-}
-
 void print_conflicts(std::ostream& out, const Rule_Base& rule_base) {
-    for (std::size_t situation = 0; situation < situation_count; ++situation) {
-        const std::vector<Term> conclusions = rule_base.conclusions(situation);
-        if (conclusions.size() < 2) {
-            continue;
-        }
-        out << "\nConflict in " << situation_terms(situation_at(situation)) << ":\n";
-        for (const Term desired : conclusions) {
-            const std::string_view term = term_text(conclusion, desired);
-            const Uses& uses = rule_base.uses(situation, desired);
-            for (const Rule_Place& place : uses.places) {
+    for (const Conflict& conflict : conflicts_of(rule_base)) {
+        out << "\nConflict in " << situation_terms(situation_at(conflict.situation)) << ":\n";
+        for (const Given_Conclusion& given : conflict.conclusions) {
+            const std::string_view term = term_text(conclusion, given.term);
+            for (const Rule_Place& place : given.uses.places) {
                 out << rule_base.place_text(place) << ": RULE " << place.number << " -> "
                     << term << '\n';
             }
-            if (const std::string more = more_places(uses); !more.empty()) {
+            if (const std::string more = more_places(given.uses); !more.empty()) {
                 out << more << " -> " << term << '\n';
             }
         }
@@ -128,14 +119,8 @@ void print_reused_numbers(std::ostream& out, const Rule_Base& rule_base,
     }
     out << "\nRule numbers used more than once:\n";
     for (const auto& [number, uses] : reused) {
-        out << "RULE " << number << ", " << uses.count << " times:";
-        for (const Rule_Place& place : uses.places) {
-            out << ' ' << rule_base.place_text(place);
-        }
-        if (const std::string more = more_places(uses); !more.empty()) {
-            out << ' ' << more;
-        }
-        out << '\n';
+        out << "RULE " << number << ", " << uses.count
+            << " times: " << places_listed(rule_base, uses, " ") << '\n';
     }
 }
 

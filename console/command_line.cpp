@@ -5,7 +5,7 @@
 #include "console/listing.h"
 
 #include <algorithm>
-#include <iterator>
+#include <stdexcept>
 
 namespace {
 
@@ -14,14 +14,23 @@ bool is_option(const std::string& argument) {
 }
 
 /// "rule_export knows --format, --range, -o, --help and --version"
-std::string known_options(const Command_Grammar& grammar) {
-    std::vector<std::string_view> names;
-    std::transform(grammar.flags.begin(), grammar.flags.end(), std::back_inserter(names),
-                   [](const Flag_Option& flag) { return flag.name; });
-    std::transform(grammar.valued.begin(), grammar.valued.end(), std::back_inserter(names),
-                   [](const Valued_Option& option) { return option.name; });
-    names.insert(names.end(), {"--help", "--version"});
-    return std::string(grammar.program) + " knows " + listed(names);
+std::string known_options(const Program_Description& program) {
+    const std::vector<std::string> known = known_option_names(program);
+    return program.name + " knows " + listed({known.begin(), known.end()});
+}
+
+/// Whether each option the description lists is bound, as a flag or as an
+/// option with a value, and nothing else is.
+bool binds_what_it_describes(const Command_Grammar& grammar) {
+    const std::vector<Option_Description>& described = grammar.program.options;
+    const auto bound = [&](const Option_Description& option) {
+        const auto named = [&](const auto& binding) { return binding.name == option.name; };
+        return option.value.empty()
+                   ? std::any_of(grammar.flags.begin(), grammar.flags.end(), named)
+                   : std::any_of(grammar.valued.begin(), grammar.valued.end(), named);
+    };
+    return grammar.flags.size() + grammar.valued.size() == described.size() &&
+           std::all_of(described.begin(), described.end(), bound);
 }
 
 class Argument_Walk {
@@ -42,7 +51,7 @@ private:
 };
 
 std::optional<Failure> Argument_Walk::walk(std::vector<std::string>& files) {
-    const bool takes_files = !grammar_.action.empty();
+    const bool takes_files = grammar_.program.takes_files;
     bool options_ended = false;
     while (next_ < arguments_.size()) {
         const std::string& argument = arguments_[next_++];
@@ -76,7 +85,7 @@ std::optional<Failure> Argument_Walk::take_option(const std::string& argument) {
             return take_value(option, argument);
         }
     }
-    return Failure{"unknown option", argument, known_options(grammar_)};
+    return Failure{"unknown option", argument, known_options(grammar_.program)};
 }
 
 std::optional<Failure> Argument_Walk::take_value(const Valued_Option& option,
@@ -109,6 +118,9 @@ Complaint take_output(std::optional<std::string>& output, const std::string& nam
 
 Arguments_Read read_arguments(const std::vector<std::string>& arguments,
                               const Command_Grammar& grammar) {
+    if (!binds_what_it_describes(grammar)) {
+        throw std::logic_error(grammar.program.name + " binds other options than it lists");
+    }
     Arguments_Read read;
     // --help and --version win over anything else, even a wrong option.
     const auto given = [&](std::string_view option) {
@@ -124,12 +136,12 @@ Arguments_Read read_arguments(const std::vector<std::string>& arguments,
     if (read.error) {
         return read;
     }
-    if (grammar.action.empty() && !read.files.empty()) {
+    const Program_Description& program = grammar.program;
+    if (!program.takes_files && !read.files.empty()) {
         read.error = Failure{"unexpected argument", read.files.front(),
-                             std::string(grammar.program) + " asks for its file names"};
-    } else if (!grammar.action.empty() && read.files.empty()) {
-        read.error = Failure{"cannot " + std::string(grammar.action), std::nullopt,
-                             "no rule file named"};
+                             program.name + " asks for its file names"};
+    } else if (program.takes_files && read.files.empty()) {
+        read.error = Failure{"cannot " + program.action, std::nullopt, "no rule file named"};
     }
     return read;
 }

@@ -3,6 +3,7 @@
 // --version, which win whatever else is given. No I/O happens here.
 #pragma once
 
+#include "console/description.h"
 #include "console/messages.h"
 
 #include <functional>
@@ -27,14 +28,12 @@ struct Flag_Option {
     bool* set;
 };
 
-/// What a program takes on its command line.
+/// What a program takes on its command line: the options its description
+/// lists, each bound to where its value goes.
 struct Command_Grammar {
-    std::string_view program;
+    const Program_Description& program;
     std::vector<Flag_Option> flags;
     std::vector<Valued_Option> valued;
-    /// What the program does with its rule files, as in "cannot check: no
-    /// rule file named"; empty for a program that takes no file names.
-    std::string_view action;
 };
 
 /// The words of a command line that are not options, or what is wrong.
@@ -51,6 +50,8 @@ struct Arguments_Read {
 /// Takes -o's file name into `output`, once.
 Complaint take_output(std::optional<std::string>& output, const std::string& name);
 
+/// Throws std::logic_error when the grammar binds other options than the
+/// description lists, which no command line could cause.
 Arguments_Read read_arguments(const std::vector<std::string>& arguments,
                               const Command_Grammar& grammar);
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-/// The names separated by ", ", with `last_joint` (" and ", " or ") before
+/// The names separated by `joint`, with `last_joint` (" and ", " or ") before
 /// the last.
 std::string listed(const std::vector<std::string_view>& names,
-                   std::string_view last_joint = " and ");
+                   std::string_view last_joint = " and ", std::string_view joint = ", ");

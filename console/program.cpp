@@ -14,25 +14,26 @@
 
 namespace {
 
-Exit_Status run_in_buffers(const Program& program, int argc, char** argv,
-                           const Program_Work& work) {
+Exit_Status run_in_buffers(const Program& program, int argc, char** argv) {
     // Buffers of its own, so that a failed read or write is told with the
     // system's reason, and what was printed goes out just before a wait.
     Output_Buffer output(STDOUT_FILENO);
     std::ostream out(&output);
     Input_Buffer input(STDIN_FILENO, &out);
     std::istream in(&input);
-    const Messages messages(program.name, std::cerr, &out);
-    return work({argv + 1, argv + argc}, in, out, messages);
+    const Messages messages(program.describe().name, std::cerr, &out);
+    return program.work({argv + 1, argv + argc}, {in, STDIN_FILENO, out, messages});
 }
 
-/// Told without taking memory, since there is none to take.
-void tell_out_of_memory(const Program& program) {
+/// Told without taking memory, since there is none to take: the description
+/// was made before the work began.
+void tell_out_of_memory(const Program_Description& program) {
     constexpr std::string_view cannot = ": cannot ";
     constexpr std::string_view reason = ": out of memory\n";
     std::array<char, 256> line{};
     auto* at = line.begin();
-    for (const std::string_view piece : {program.name, cannot, program.action, reason}) {
+    for (const std::string_view piece :
+         {std::string_view(program.name), cannot, std::string_view(program.action), reason}) {
         const auto room = static_cast<std::size_t>(line.end() - at);
         at = std::copy_n(piece.begin(), std::min(piece.size(), room), at);
     }
@@ -41,35 +42,40 @@ void tell_out_of_memory(const Program& program) {
 
 } // namespace
 
-std::optional<Exit_Status> settled_by_command_line(
-    const Arguments_Read& read, std::string_view usage, std::string_view help,
-    std::ostream& out, const Messages& messages, Exit_Status unwritten) {
+std::optional<Exit_Status> settled_by_command_line(const Arguments_Read& read,
+                                                   const Program_Description& program,
+                                                   const Console& console,
+                                                   Exit_Status unwritten) {
     if (read.only_prints()) {
         const std::string text =
-            read.help ? std::string(usage).append(help)
-                      : std::string(messages.program()).append(" ").append(suite_version()).append("\n");
-        return finish(out << text, messages, Exit_Status::sound, unwritten);
+            read.help ? help_text(program)
+                      : program.name + " " + std::string(suite_version()) + "\n";
+        return finish(console.out << text, console.messages, Exit_Status::sound, unwritten);
     }
     if (read.error) {
-        messages.tell_usage(*read.error, usage);
+        console.messages.tell_usage(*read.error, usage_text(program));
         return Exit_Status::failed;
     }
     return std::nullopt;
 }
 
-int run_program(const Program& program, int argc, char** argv, const Program_Work& work) {
+int run_program(const Program& program, int argc, char** argv) {
     reserve_standard_descriptors();
-    // A file-size limit makes the write fail and be told, and a file cut
-    // short be taken back, instead of ending the program half way.
-    (void)std::signal(SIGXFSZ, SIG_IGN);
-    if (program.outlives_its_reader) {
-        (void)std::signal(SIGPIPE, SIG_IGN);
-    }
-    std::ios::sync_with_stdio(false);
+    const Program_Description* description = nullptr;
     try {
-        return exit_code(run_in_buffers(program, argc, argv, work));
+        description = &program.describe();
+        // A file-size limit makes the write fail and be told, and a file cut
+        // short be taken back, instead of ending the program half way.
+        (void)std::signal(SIGXFSZ, SIG_IGN);
+        if (description->outlives_its_reader) {
+            (void)std::signal(SIGPIPE, SIG_IGN);
+        }
+        std::ios::sync_with_stdio(false);
+        return exit_code(run_in_buffers(program, argc, argv));
     } catch (const std::bad_alloc&) {
-        tell_out_of_memory(program);
+        if (description != nullptr) {
+            tell_out_of_memory(*description);
+        }
         return exit_code(Exit_Status::failed);
     }
 }

@@ -1,14 +1,14 @@
-// rule_writer's command line: nothing but --help and --version, since the
-// dialogue asks for everything else.
+// rule_writer's description and command line: nothing but --help and
+// --version, since the dialogue asks for everything else.
 #pragma once
 
 #include "console/command_line.h"
+#include "console/description.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
-constexpr std::string_view writer_usage = "usage: rule_writer [--help | --version]\n";
+const Program_Description& writer_description();
 
 struct Writer_Command {
     Arguments_Read arguments;

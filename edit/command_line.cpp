@@ -2,6 +2,8 @@
 // others once, in the forms "--start 5" and "--start=5".
 #include "edit/command_line.h"
 
+#include "rules/options.h"
+
 #include <charconv>
 #include <limits>
 
@@ -55,7 +57,7 @@ Complaint take_start(std::optional<std::int32_t>& start, const std::string& valu
 Edit_Command read_edit_command(const std::vector<std::string>& arguments) {
     Edit_Command command;
     const Command_Grammar grammar{
-        "rule_edit",
+        edit_description(),
         {},
         {{"--keep",
           [&](const std::string& keep) { return take_keep(command.keep, keep); }},
@@ -66,8 +68,7 @@ Edit_Command read_edit_command(const std::vector<std::string>& arguments) {
          {"--start",
           [&](const std::string& start) { return take_start(command.start, start); }},
          {"-o",
-          [&](const std::string& name) { return take_output(command.output, name); }}},
-        "edit"};
+          [&](const std::string& name) { return take_output(command.output, name); }}}};
     command.arguments = read_arguments(arguments, grammar);
     return command;
 }

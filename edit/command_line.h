@@ -1,21 +1,19 @@
-// rule_edit's command line: the rule files, which conclusion a situation
-// keeps, the edits in their order, the first rule number and the output file.
+// rule_edit's description and command line: the rule files, which
+// conclusion a situation keeps, the edits in their order, the first rule
+// number and the output file.
 #pragma once
 
 #include "console/command_line.h"
+#include "console/description.h"
 #include "edit/edited_rules.h"
-#include "rules/options.h"
+#include "rules/rule_base.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-constexpr std::string_view edit_usage =
-    "usage: rule_edit [--keep first|last] [--set PATTERN=TERM]... [--drop PATTERN]... "
-    "[--start N] [-o FILE] FILE...\n"
-    "       rule_edit --help | --version\n";
+const Program_Description& edit_description();
 
 struct Edit_Command {
     Arguments_Read arguments;

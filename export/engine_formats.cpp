@@ -189,56 +189,13 @@ std::string fis_text(const Controller& engine) {
     return text;
 }
 
-bool same_in_either_case(std::string_view one, std::string_view other) {
-    return std::equal(one.begin(), one.end(), other.begin(), other.end(),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) ==
-                                 std::tolower(static_cast<unsigned char>(b));
-                      });
-}
-
-constexpr std::array<std::pair<std::string_view, Engine_Format>, 3> format_names = {{
-    {"fll", Engine_Format::fll},
-    {"fcl", Engine_Format::fcl},
-    {"fis", Engine_Format::fis},
-}};
-
 } // namespace
 
-std::optional<Engine_Format> format_named(std::string_view name) {
-    for (const auto& [format_name, format] : format_names) {
-        if (name == format_name) {
-            return format;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<Engine_Format> format_of_file(std::string_view path) {
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos ||
-        path.find('/', dot) != std::string_view::npos) {
-        return std::nullopt;
-    }
-    for (const auto& [format_name, format] : format_names) {
-        if (same_in_either_case(path.substr(dot + 1), format_name)) {
-            return format;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string engine_text(const Controller& engine, Engine_Format format) {
-    switch (format) {
-    case Engine_Format::fcl:
-        return fcl_text(engine);
-    case Engine_Format::fis:
-        return fis_text(engine);
-    case Engine_Format::fll:
-        break;
-    }
-    return fll_text(engine);
-}
+const std::array<Engine_Format, 3> engine_formats = {{
+    {"fll", {"fll", ""}, fll_text},
+    {"fcl", {"fcl", ""}, fcl_text},
+    {"fis", {"fis", ""}, fis_text},
+}};
 
 std::string fcl_number_text(double value) {
     std::string text = number_text(value);

@@ -1,24 +1,19 @@
-// The engine as text in the three exchange formats of fuzzy toolkits: FLL
-// (fuzzylite), FCL (IEC 61131-7) and FIS (the MATLAB and GNU Octave toolbox).
+// The controller as an engine in the exchange formats of fuzzy toolkits:
+// FLL (fuzzylite), FCL (IEC 61131-7) and FIS (the MATLAB and GNU Octave
+// toolbox), one row each of rule_export's table of formats.
 #pragma once
 
+#include "console/output_format.h"
 #include "engine/controller.h"
 
-#include <cstdint>
-#include <optional>
+#include <array>
 #include <string>
-#include <string_view>
-#include <vector>
 
-enum class Engine_Format : std::uint8_t { fll, fcl, fis };
+using Engine_Writer = std::string (*)(const Controller& controller);
+using Engine_Format = Output_Format<Engine_Writer>;
 
-/// The format named "fll", "fcl" or "fis".
-std::optional<Engine_Format> format_named(std::string_view name);
-
-/// The format that a file name's extension names, in either case.
-std::optional<Engine_Format> format_of_file(std::string_view path);
-
-std::string engine_text(const Controller& controller, Engine_Format format);
+/// FLL first: it is written when nothing chooses another.
+extern const std::array<Engine_Format, 3> engine_formats;
 
 /// number_text with a decimal point before any exponent (`1.0e+09`), as an
 /// IEC 61131-3 real literal has it.

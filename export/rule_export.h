@@ -2,15 +2,10 @@
 // Octave and MATLAB load.
 #pragma once
 
-#include "console/messages.h"
+#include "console/program.h"
 
-#include <iosfwd>
-#include <string>
-#include <vector>
-
-/// Runs the exporter on its command-line arguments; "-" reads descriptor
-/// `standard_input`, and the engine goes to `out` unless -o names a file.
-/// sound when the engine is written, faulty when a line is malformed, failed
-/// when a file cannot be read or written or the command line is wrong.
-Exit_Status run_rule_export(const std::vector<std::string>& arguments, int standard_input,
-                            std::ostream& out, const Messages& messages);
+/// Writes the engine of the rule base its files form, to standard output
+/// unless -o names a file; "-" reads standard input. sound when the engine
+/// is written, faulty when a line is malformed, failed when a file cannot be
+/// read or written or the command line is wrong.
+extern const Program rule_export;

@@ -1,6 +1,7 @@
 // Opening rule files and walking their lines through the rule-line parser.
 #include "rules/rule_files.h"
 
+#include "console/output_file.h"
 #include "console/shown_text.h"
 #include "rules/line_reader.h"
 #include "rules/rule_line.h"
@@ -107,4 +108,24 @@ Files_Read read_rule_files(const std::vector<std::string>& names, int standard_i
         }
     }
     return read;
+}
+
+std::optional<Exit_Status> read_rule_base(const Rule_Reading& reading,
+                                          const Console& console, Read_Rule_Base& read) {
+    On_Rule count_numbers;
+    if (reading.counts_numbers) {
+        count_numbers = [&](const Rule&, const Rule_Place& place) { read.numbers.add(place); };
+    }
+    const Files_Read files =
+        read_rule_files(reading.files, console.input, read.base, console.messages, count_numbers);
+    if (!files.all_read) {
+        return Exit_Status::failed;
+    }
+    if (reading.malformed_lines_stop && read.base.malformed_lines() > 0) {
+        return Exit_Status::faulty;
+    }
+    if (replaces_one_of(reading.output, files.identities, reading.done, console.messages)) {
+        return Exit_Status::failed;
+    }
+    return std::nullopt;
 }

@@ -3,11 +3,15 @@
 #pragma once
 
 #include "console/messages.h"
+#include "console/program.h"
 #include "console/system_io.h"
 #include "rules/rule_base.h"
+#include "rules/rule_numbers.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// What reading the files came to, besides the rules.
@@ -28,3 +32,30 @@ using On_Rule = std::function<void(const Rule&, const Rule_Place&)>;
 Files_Read read_rule_files(const std::vector<std::string>& names, int standard_input,
                            Rule_Base& base, const Messages& messages,
                            const On_Rule& on_rule = {});
+
+/// What a program reads a rule base for.
+struct Rule_Reading {
+    std::vector<std::string> files;
+    /// -o's file, which may not be one of the files read: "it is a rule file
+    /// being DONE".
+    std::optional<std::string> output;
+    std::string_view done;
+    /// Whether a malformed line stops the program before it writes anything;
+    /// otherwise it is only told.
+    bool malformed_lines_stop = true;
+    /// Whether the rule numbers' reuses are wanted.
+    bool counts_numbers = false;
+};
+
+/// A rule base read whole, and the rule numbers it uses.
+struct Read_Rule_Base {
+    Rule_Base base;
+    Rule_Numbers numbers;
+};
+
+/// Reads the rule base, telling each file that cannot be read and each
+/// malformed line; then the status the program stops with, if it cannot go
+/// on: failed when a file cannot be read or -o would write over one, faulty
+/// when a line is malformed and that stops it.
+std::optional<Exit_Status> read_rule_base(const Rule_Reading& reading,
+                                          const Console& console, Read_Rule_Base& read);

@@ -4,6 +4,7 @@
 #include "scratch_folder.h"
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -16,7 +17,7 @@ struct File_Closer {
 
 } // namespace
 
-In_Process_Run run_in_process(std::string_view program, Program_Body body,
+In_Process_Run run_in_process(const Program& program,
                               const std::filesystem::path& folder,
                               const std::vector<std::string>& arguments,
                               const std::map<std::string, std::string>& files,
@@ -31,9 +32,12 @@ In_Process_Run run_in_process(std::string_view program, Program_Body body,
         throw std::runtime_error("cannot make a standard input");
     }
     std::rewind(standard_input.get());
+    const int input_descriptor = fileno(standard_input.get());
+    std::ifstream in("/dev/fd/" + std::to_string(input_descriptor));
     std::ostringstream out;
     std::ostringstream err;
+    const Messages messages(program.describe().name, err);
     const Exit_Status status =
-        body(arguments, fileno(standard_input.get()), out, Messages(program, err));
+        program.work(arguments, Console{in, input_descriptor, out, messages});
     return {exit_code(status), out.str(), err.str()};
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/messages.h"
+#include "console/program.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -18,14 +19,9 @@ struct In_Process_Run {
     std::string errors;
 };
 
-/// A program's work: run_rule_check, run_rule_export, and the like.
-using Program_Body = Exit_Status (*)(const std::vector<std::string>& arguments,
-                                     int standard_input, std::ostream& out,
-                                     const Messages& messages);
-
-/// Writes `files` into `folder` and runs `body` there as `program`, with
-/// `input` as standard input.
-In_Process_Run run_in_process(std::string_view program, Program_Body body,
+/// Writes `files` into `folder` and runs `program`'s work there, with `input`
+/// as standard input.
+In_Process_Run run_in_process(const Program& program,
                               const std::filesystem::path& folder,
                               const std::vector<std::string>& arguments,
                               const std::map<std::string, std::string>& files,

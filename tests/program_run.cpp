@@ -84,6 +84,10 @@ void close_all(std::initializer_list<int> descriptors) {
 
 } // namespace
 
+std::string built_program(const std::string& name) {
+    return std::string(BUILT_PROGRAMS_FOLDER) + "/" + name;
+}
+
 Program_Run::Program_Run(const Run_Setup& setup) {
     char pattern[] = "/tmp/program_run.XXXXXX";
     if (mkdtemp(pattern) == nullptr) {

@@ -17,6 +17,9 @@ enum class Connection {
     terminal, ///< a pseudo-terminal the test holds for input, output and errors
 };
 
+/// The path of the built program `name`, such as "rule_check".
+std::string built_program(const std::string& name);
+
 struct Run_Setup {
     std::string program; ///< the built program's path
     std::vector<std::string> arguments = {};

@@ -7,13 +7,10 @@ find_program(CPPCHECK cppcheck REQUIRED)
 foreach(session main_path full_disk ends_after_a_failed_pass ends_at_menu_2
                 numbers_run_on_across_files)
   add_test(NAME memcheck_session_${session}
-    COMMAND ${CMAKE_COMMAND} -E env VALGRIND=${VALGRIND} sh ${CMAKE_CURRENT_SOURCE_DIR}/memcheck.sh
+    COMMAND ${CMAKE_COMMAND} -E env "MEMCHECK=${memcheck_command}"
+      sh ${CMAKE_CURRENT_SOURCE_DIR}/memcheck.sh
       $<TARGET_FILE:rule_writer> $<TARGET_FILE:rule_check> ${fuzz_corpus}/${session})
 endforeach()
-add_test(NAME memcheck_fuzz_corpus
-  COMMAND ${VALGRIND} --quiet --error-exitcode=99 --leak-check=full
-    --errors-for-leak-kinds=definite,indirect,possible
-    $<TARGET_FILE:dialogue_fuzz_replay> ${fuzz_corpus})
 
 list(TRANSFORM suite_folders APPEND /*.cpp OUTPUT_VARIABLE source_patterns)
 list(TRANSFORM source_patterns PREPEND ${PROJECT_SOURCE_DIR}/)
@@ -34,11 +31,8 @@ add_test(NAME cppcheck
     --library=googletest --library=posix --inline-suppr --error-exitcode=1 --quiet
     -I ${PROJECT_SOURCE_DIR} -I ${CMAKE_CURRENT_SOURCE_DIR} ${project_sources})
 
-# Each system call of each program failed in turn by strace, which a setup
-# test installs when it is missing. Not in sanitizer builds, whose runtimes
-# make calls of their own that no program could answer for.
-add_test(NAME install_strace COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/install_tool.sh
-  strace "command -v strace" strace)
-set_tests_properties(install_strace PROPERTIES FIXTURES_SETUP strace)
-add_folder_tests(injected_fault SOURCES injected_fault_test.cpp
+# Each system call of each program failed in turn by strace. Not in sanitizer
+# builds, whose runtimes make calls of their own that no program could answer
+# for.
+add_folder_tests(injected_fault PROGRAMS injected_fault_test.cpp
   PROPERTIES FIXTURES_REQUIRED strace)

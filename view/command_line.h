@@ -1,29 +1,46 @@
-// rule_view's command line: the rule files, the ranges, which conclusion a
-// conflict keeps, CSV instead of the page, and the output file.
+// rule_view's description and command line: the rule files, the
+// controller's options, the format and the output file.
 #pragma once
 
 #include "console/command_line.h"
-#include "engine/options.h"
-#include "rules/options.h"
+#include "console/description.h"
+#include "console/output_format.h"
+#include "engine/controller.h"
+#include "engine/surface.h"
+#include "rules/report.h"
 
+#include <array>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-constexpr std::string_view view_usage =
-    "usage: rule_view [--range VARIABLE=LOW:HIGH]... [--keep first|last] [--csv] "
-    "[-o FILE] FILE...\n"
-    "       rule_view --help | --version\n";
+/// What the page or the CSV is written from.
+struct View {
+    const Rule_Base& base;
+    const Rule_Numbers& numbers;
+    const Controller& controller;
+    const Surfaces& surfaces;
+};
+
+using View_Writer = std::string (*)(const View& view);
+using View_Format = Output_Format<View_Writer>;
+
+/// The page first: it is written when nothing chooses another.
+extern const std::array<View_Format, 2> view_formats;
+
+const Program_Description& view_description();
 
 struct View_Command {
     Arguments_Read arguments;
-    Peak_Spans spans;
-    /// Nothing where a conflict is evaluated as it stands, aggregated.
-    std::optional<Keep> keep;
+    Controller_Options controller;
     bool csv = false;
     /// Nothing, or "-", for standard output.
     std::optional<std::string> output;
+
+    const View_Format& chosen_format() const {
+        return ::chosen_format(view_formats, csv ? format_named(view_formats, "csv") : nullptr,
+                               output);
+    }
 };
 
 View_Command read_view_command(const std::vector<std::string>& arguments);

@@ -5,6 +5,9 @@
 // colour as one path, which keeps a full page to a few hundred kilobytes.
 #include "view/page.h"
 
+#include "view/drawing.h"
+#include "rules/situation.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -13,55 +16,8 @@
 
 namespace {
 
-/// Viridis at eleven even stops, from matplotlib's table.
-constexpr std::array<std::array<int, 3>, 11> viridis_stops = {{
-    {0x44, 0x01, 0x54},
-    {0x48, 0x24, 0x75},
-    {0x41, 0x44, 0x87},
-    {0x35, 0x5f, 0x8d},
-    {0x2a, 0x78, 0x8e},
-    {0x21, 0x91, 0x8c},
-    {0x22, 0xa8, 0x84},
-    {0x44, 0xbf, 0x70},
-    {0x7a, 0xd1, 0x51},
-    {0xbd, 0xdf, 0x26},
-    {0xfd, 0xe7, 0x25},
-}};
-
 /// How many colours the surfaces are drawn in: more than the eye parts.
 constexpr std::size_t colour_levels = 64;
-
-/// Where `fraction` (0 to 1) falls on the scale, as #rrggbb.
-std::string viridis(double fraction) {
-    const double place =
-        std::clamp(fraction, 0.0, 1.0) * static_cast<double>(viridis_stops.size() - 1);
-    const auto low =
-        std::min(static_cast<std::size_t>(place), viridis_stops.size() - 2);
-    const double weight = place - static_cast<double>(low);
-    std::string colour = "#";
-    for (std::size_t channel = 0; channel < 3; ++channel) {
-        const double value = viridis_stops.at(low).at(channel) * (1 - weight) +
-                             viridis_stops.at(low + 1).at(channel) * weight;
-        constexpr std::string_view digits = "0123456789abcdef";
-        const auto byte = static_cast<unsigned>(std::lround(value));
-        colour.push_back(digits.at(byte / 16));
-        colour.push_back(digits.at(byte % 16));
-    }
-    return colour;
-}
-
-/// Text on the dark half of the scale is white, on the light half black.
-std::string_view ink_on(double fraction) {
-    return fraction < 0.5 ? "#fff" : "#000";
-}
-
-/// A number for a coordinate or a tick: short, with a point in every locale.
-std::string short_number(double value, int digits = 5) {
-    std::array<char, 32> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(),
-                                       value + 0.0, std::chars_format::general, digits);
-    return {text.data(), written.ptr};
-}
 
 const std::vector<Triangle>& terms_of(const Membership_Functions& terms,
                                       Variable variable) {
@@ -98,65 +54,15 @@ pre { white-space: pre-wrap; overflow-wrap: anywhere; background: #f6f6f6;
 }
 )";
 
-/// The hatch for "no rule" and the colour bar's gradient, defined once for
-/// every picture on the page.
-std::string shared_definitions() {
-    std::string text =
-        "<svg width='0' height='0' style='position:absolute' "
-        "aria-hidden='true'>"
-        "<defs><pattern id='no-rule' width='6' height='6' "
-        "patternUnits='userSpaceOnUse' patternTransform='rotate(45)'>"
-        "<rect width='6' height='6' fill='#d9d9d9'/>"
-        "<line x1='0' y1='0' x2='0' y2='6' stroke='#888' stroke-width='2'/>"
-        "</pattern><linearGradient id='scale'>";
-    for (std::size_t stop = 0; stop < viridis_stops.size(); ++stop) {
-        const double fraction =
-            static_cast<double>(stop) / static_cast<double>(viridis_stops.size() - 1);
-        text.append("<stop offset='" + short_number(fraction) + "' stop-color='" +
-                    viridis(fraction) + "'/>");
-    }
-    return text.append("</linearGradient></defs></svg>\n");
-}
-
-std::string svg_start(double width, double height, std::string_view title) {
-    return "<svg width='" + short_number(width) + "' height='" + short_number(height) +
-           "' viewBox='0 0 " + short_number(width) + " " + short_number(height) +
-           "' role='img'><title>" + std::string(title) + "</title>";
-}
-
-std::string text_at(double x, double y, std::string_view text,
-                    std::string_view attributes = "") {
-    return "<text x='" + short_number(x) + "' y='" + short_number(y) + "'" +
-           std::string(attributes.empty() ? "" : " ") + std::string(attributes) + ">" +
-           std::string(text) + "</text>";
-}
-
-std::string picture_title(double x, std::string_view title) {
-    return text_at(x, 15, title, "font-size='14' font-weight='bold'");
-}
-
 // The rule base at a glance.
 
-std::string count_row(std::string_view label, const std::string& value) {
-    return "<tr><td>" + std::string(label) + "</td><td class='number'>" + value +
-           "</td></tr>\n";
-}
-
-std::string counts_table(const Rule_Base_Counts& counts) {
-    return "<table class='counts'>\n" +
-           count_row("Rules read", std::to_string(counts.rules_read)) +
-           count_row("Files", std::to_string(counts.files)) +
-           count_row("Situations covered", std::to_string(counts.situations_covered) +
-                                               " of " +
-                                               std::to_string(situation_count)) +
-           count_row("Conflicting situations",
-                     std::to_string(counts.conflicting_situations)) +
-           count_row("Rules repeated word for word",
-                     std::to_string(counts.repeated_rules)) +
-           count_row("Rule numbers used more than once",
-                     std::to_string(counts.reused_numbers)) +
-           count_row("Malformed lines", std::to_string(counts.malformed_lines)) +
-           "</table>\n";
+std::string counts_table(const std::vector<Count>& counts) {
+    std::string text = "<table class='counts'>\n";
+    for (const Count& count : counts) {
+        text.append("<tr><td>" + std::string(count.label) + "</td><td class='number'>" +
+                    count.value + "</td></tr>\n");
+    }
+    return text + "</table>\n";
 }
 
 /// The coverage map's geometry: a row per Puck_Position and Possession, a
@@ -272,7 +178,7 @@ std::string map_legend(double y) {
            text_at(274, y + 12, "rules disagree", "font-size='10'");
 }
 
-std::string coverage_map(const Situation_Conclusions& conclusions) {
+std::string coverage_map(const Rule_Base& base) {
     const double bottom = Map_Layout::row_y(map_rows - 1) + Map_Layout::cell_height;
     const double width =
         Map_Layout::column_x(rules_per_batch - 1) + Map_Layout::cell_width;
@@ -282,28 +188,34 @@ std::string coverage_map(const Situation_Conclusions& conclusions) {
         picture_title(4, "Coverage: the Desired_Position each situation's "
                          "rules give") +
         map_headings();
-    for (std::size_t situation = 0; situation < conclusions.size(); ++situation) {
+    for (std::size_t situation = 0; situation < situation_count; ++situation) {
         text.append(map_cell(situation / rules_per_batch, situation % rules_per_batch,
-                             conclusions[situation]));
+                             base.conclusions(situation)));
     }
     return text + map_legend(bottom + 14) + "</svg></figure>\n";
 }
 
-std::string conflict_list(const std::vector<std::string>& lines) {
-    if (lines.empty()) {
+/// Each conflict as rule_check lists it, its heading set apart from its
+/// rules' places.
+std::string conflict_list(const Rule_Base& base, const std::vector<Conflict>& conflicts) {
+    if (conflicts.empty()) {
         return "<p>No situation has rules that disagree.</p>\n";
     }
-    // Each situation's heading set apart from its rules' places.
-    constexpr std::string_view heading = "Conflict in ";
     std::string text = "<h3>Conflicts</h3>\n<pre>";
-    for (const std::string& line : lines) {
-        const bool starts_a_situation = line.rfind(heading, 0) == 0;
-        if (starts_a_situation && &line != &lines.front()) {
-            text.append("\n");
+    for (const Conflict& conflict : conflicts) {
+        text.append(&conflict == &conflicts.front() ? "" : "\n")
+            .append("<strong>Conflict in " + situation_terms(situation_at(conflict.situation)) +
+                    ":</strong>\n");
+        for (const Given_Conclusion& given : conflict.conclusions) {
+            const std::string said = " -&gt; " + std::string(term_text(conclusion, given.term));
+            for (const Rule_Place& place : given.uses.places) {
+                text.append("  " + escaped_for_html(base.place_text(place)) + ": RULE " +
+                            std::to_string(place.number) + said + "\n");
+            }
+            if (const std::string more = more_places(given.uses); !more.empty()) {
+                text.append("  " + more + said + "\n");
+            }
         }
-        text.append(starts_a_situation ? "<strong>" + escaped_for_html(line) + "</strong>"
-                                       : "  " + escaped_for_html(line))
-            .append("\n");
     }
     return text + "</pre>\n";
 }
@@ -475,10 +387,10 @@ std::string panel_axes(const Membership_Functions& terms, double bottom) {
 
 std::string surface_panel(const Page_Input& input, std::size_t panel) {
     const Surfaces& surfaces = input.surfaces;
-    const std::vector<Triangle>& outputs = terms_of(input.terms, conclusion);
+    const std::vector<Triangle>& outputs = terms_of(input.controller.terms, conclusion);
     const Inputs held = surfaces.grid.inputs_at(panel * surfaces.grid.panel_size());
     const auto peak_term = [&](Variable variable, double value) {
-        const std::vector<Triangle>& terms = terms_of(input.terms, variable);
+        const std::vector<Triangle>& terms = terms_of(input.controller.terms, variable);
         const auto at = std::find_if(terms.begin(), terms.end(), [&](const Triangle& term) {
             return term.peak == value;
         });
@@ -507,7 +419,7 @@ std::string surface_panel(const Page_Input& input, std::size_t panel) {
             .append(path)
             .append("'/>\n");
     }
-    return text + "</g>" + panel_axes(input.terms, bottom) + "</svg></figure>\n";
+    return text + "</g>" + panel_axes(input.controller.terms, bottom) + "</svg></figure>\n";
 }
 
 /// The one colour scale, its Desired_Position terms at their peaks, and the
@@ -544,9 +456,9 @@ std::string file_list(const std::vector<std::string>& files) {
 }
 
 std::string glance_section(const Page_Input& input) {
-    return "<section>\n<h2>The rule base at a glance</h2>\n" +
-           counts_table(input.counts) + coverage_map(input.conclusions) +
-           conflict_list(input.conflict_lines) + "</section>\n";
+    return "<section>\n<h2>The rule base at a glance</h2>\n" + counts_table(input.counts) +
+           coverage_map(input.base) + conflict_list(input.base, input.conflicts) +
+           "</section>\n";
 }
 
 std::string membership_section(const Membership_Functions& terms) {
@@ -564,7 +476,7 @@ std::string surface_section(const Page_Input& input) {
         "<section>\n<h2>Control surfaces</h2>\n<p>Desired_Position as the controller "
         "answers it, over Puck_Position across and Game_Time down, one panel for each "
         "Possession and Game_Score at their peaks.</p>\n" +
-        surface_legend(terms_of(input.terms, conclusion)) + "<div class='pictures'>\n";
+        surface_legend(terms_of(input.controller.terms, conclusion)) + "<div class='pictures'>\n";
     for (std::size_t panel = 0; panel < input.surfaces.grid.panel_count(); ++panel) {
         text.append(surface_panel(input, panel));
     }
@@ -573,39 +485,13 @@ std::string surface_section(const Page_Input& input) {
 
 } // namespace
 
-std::string escaped_for_html(std::string_view text) {
-    std::string escaped;
-    for (const char character : text) {
-        switch (character) {
-        case '&':
-            escaped.append("&amp;");
-            break;
-        case '<':
-            escaped.append("&lt;");
-            break;
-        case '>':
-            escaped.append("&gt;");
-            break;
-        case '"':
-            escaped.append("&quot;");
-            break;
-        case '\'':
-            escaped.append("&#39;");
-            break;
-        default:
-            escaped.push_back(character);
-        }
-    }
-    return escaped;
-}
-
 std::string page_text(const Page_Input& input) {
     return "<!DOCTYPE html>\n<html lang='en'>\n<head>\n<meta charset='utf-8'>\n"
            "<meta name='viewport' content='width=device-width, initial-scale=1'>\n"
            "<title>Rule base and the controller it makes</title>\n<style>" +
            std::string(style) + "</style>\n</head>\n<body>\n" + shared_definitions() +
            "<h1>Rule base and the controller it makes</h1>\n<p>Files: " +
-           file_list(input.files) + "</p>\n" + glance_section(input) +
-           membership_section(input.terms) + surface_section(input) +
+           file_list(input.base.file_labels()) + "</p>\n" + glance_section(input) +
+           membership_section(input.controller.terms) + surface_section(input) +
            "</body>\n</html>\n";
 }

@@ -53,7 +53,7 @@ TEST(Rule_Check_Program, answers_its_options) {
     for (const Option_Case& option_case : option_cases) {
         SCOPED_TRACE(option_case.name);
         const Run_Result run =
-            run_program({RULE_CHECK_PROGRAM, option_case.arguments, "/"});
+            run_program({built_program("rule_check"), option_case.arguments, "/"});
 
         EXPECT_EQ(run.status, option_case.status);
         const bool only_start =
@@ -88,7 +88,7 @@ TEST(Rule_Check_Program, tells_that_standard_output_cannot_be_written) {
     write_file(folder.path() / "rules.txt", expected_batch(0, "SDEF", "OWN", "NEU"));
     for (const Output_Case& output_case : output_cases) {
         SCOPED_TRACE(output_case.name);
-        Run_Setup setup{RULE_CHECK_PROGRAM, output_case.arguments, folder.path()};
+        Run_Setup setup{built_program("rule_check"), output_case.arguments, folder.path()};
         setup.output_to = output_case.output_to;
 
         const Run_Result run = run_program(setup);
@@ -104,7 +104,7 @@ TEST(Rule_Check_Program, tells_that_standard_output_cannot_be_written) {
 TEST(Rule_Check_Program, tells_that_a_closed_standard_input_cannot_be_read) {
     const Scratch_Folder folder;
     write_file(folder.path() / "rules.txt", expected_batch(0, "SDEF", "OWN", "NEU"));
-    Run_Setup setup{RULE_CHECK_PROGRAM, {"rules.txt", "-"}, folder.path()};
+    Run_Setup setup{built_program("rule_check"), {"rules.txt", "-"}, folder.path()};
     setup.input_from = "";
 
     const Run_Result run = run_program(setup);

@@ -3,6 +3,7 @@
 #include "check/rule_check.h"
 
 #include "expected_rules.h"
+#include "in_process_run.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -336,24 +337,12 @@ class Rule_Check : public testing::TestWithParam<Check> {};
 TEST_P(Rule_Check, reports_on_its_rule_base) {
     const Check& check = GetParam();
     const Scratch_Folder folder;
-    const Current_Folder in_folder(folder.path());
-    for (const auto& [name, content] : check.files) {
-        write_file(name, content);
-    }
-    std::FILE* input = std::tmpfile();
-    ASSERT_NE(input, nullptr);
-    ASSERT_GE(std::fputs(check.input.c_str(), input), 0);
-    std::rewind(input);
-    std::ostringstream out;
-    std::ostringstream err;
+    const In_Process_Run run =
+        run_in_process(rule_check, folder.path(), check.arguments, check.files, check.input);
 
-    EXPECT_EQ(exit_code(run_rule_check(check.arguments, fileno(input), out,
-                                       Messages("rule_check", err))),
-              check.status);
-    EXPECT_EQ(std::fclose(input), 0);
-
-    EXPECT_EQ(out.str(), check.output);
-    EXPECT_EQ(err.str(), check.errors);
+    EXPECT_EQ(run.status, check.status);
+    EXPECT_EQ(run.output, check.output);
+    EXPECT_EQ(run.errors, check.errors);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule_Bases, Rule_Check, testing::ValuesIn(checks),
@@ -363,14 +352,10 @@ INSTANTIATE_TEST_SUITE_P(Rule_Bases, Rule_Check, testing::ValuesIn(checks),
 
 TEST(Rule_Check, lists_the_situations_no_rule_covers_in_order) {
     const Scratch_Folder folder;
-    write_file(folder.path() / "a", sdef_own);
-    std::ostringstream out;
-    std::ostringstream err;
+    const In_Process_Run run =
+        run_in_process(rule_check, folder.path(), {"--missing", "a"}, {{"a", sdef_own}});
 
-    EXPECT_EQ(
-        run_rule_check({"--missing", (folder.path() / "a").string()}, STDIN_FILENO, out,
-                       Messages("rule_check", err)),
-        Exit_Status::sound);
+    EXPECT_EQ(run.status, exit_code(Exit_Status::sound));
 
     std::string expected;
     for (const char* puck : {"DDEF", "SDEF", "DNEU", "NEU", "ONEU", "SOFF", "DOFF"}) {
@@ -385,8 +370,8 @@ TEST(Rule_Check, lists_the_situations_no_rule_covers_in_order) {
             }
         }
     }
-    EXPECT_EQ(out.str(), expected);
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(run.output, expected);
+    EXPECT_EQ(run.errors, "");
 }
 
 // A line for SDEF OWN BEH 1ST -> NEU with `term` as its Puck_Position term,
@@ -479,19 +464,13 @@ TEST(Rule_Check, shows_what_it_echoes_safely_and_cut_short) {
     for (const Echo& echo : echoes) {
         SCOPED_TRACE(echo.name);
         const Scratch_Folder folder;
-        const Current_Folder in_folder(folder.path());
-        for (const auto& [name, content] : echo.files) {
-            write_file(name, content);
-        }
-        std::ostringstream out;
-        std::ostringstream err;
+        const In_Process_Run run =
+            run_in_process(rule_check, folder.path(), echo.arguments, echo.files);
 
-        EXPECT_EQ(exit_code(run_rule_check(echo.arguments, STDIN_FILENO, out,
-                                           Messages("rule_check", err))),
-                  echo.status);
+        EXPECT_EQ(run.status, echo.status);
 
-        EXPECT_EQ(err.str(), echo.errors);
-        expect_shaped_lines(err.str());
+        EXPECT_EQ(run.errors, echo.errors);
+        expect_shaped_lines(run.errors);
     }
 }
 

@@ -22,7 +22,7 @@ constexpr uid_t nobody = 65534;
 
 /// The engine rule_export writes for `rules` on standard output.
 std::string engine_of(const fs::path& folder) {
-    const Run_Result run = run_program({RULE_EXPORT_PROGRAM, {"rules.txt"}, folder});
+    const Run_Result run = run_program({built_program("rule_export"), {"rules.txt"}, folder});
     EXPECT_EQ(run.status, 0);
     return run.output;
 }
@@ -42,7 +42,7 @@ TEST(Output_File, onto_standard_output_goes_in_order_after_what_is_there) {
         write_file(log, "header\n");
         const int appending = open(log.c_str(), O_WRONLY | O_APPEND);
         ASSERT_GE(appending, 0);
-        Run_Setup setup{RULE_EXPORT_PROGRAM, {"-o", target, "rules.txt"}, folder.path()};
+        Run_Setup setup{built_program("rule_export"), {"-o", target, "rules.txt"}, folder.path()};
         setup.output_descriptor = appending;
 
         const Run_Result run = run_program(setup);
@@ -106,7 +106,7 @@ TEST(Output_File, names_a_folder_that_takes_no_new_file) {
     ASSERT_EQ(chmod(shut.c_str(), 0755), 0);
     write_file(shut / "out.fll", "old\n");
     ASSERT_EQ(chown((shut / "out.fll").c_str(), nobody, nobody), 0);
-    Run_Setup setup{RULE_EXPORT_PROGRAM, {"-o", "shut/out.fll", "rules.txt"}, folder.path()};
+    Run_Setup setup{built_program("rule_export"), {"-o", "shut/out.fll", "rules.txt"}, folder.path()};
     setup.as_nobody = true;
 
     const Run_Result run = run_program(setup);
@@ -127,11 +127,11 @@ TEST(Output_File, is_never_one_of_the_rule_files_read_unless_it_is_a_rule_base) 
         std::string errors;
     };
     const Row rows[] = {
-        {RULE_EXPORT_PROGRAM, {"-o", "rules.txt", "rules.txt"}, 2,
+        {built_program("rule_export"), {"-o", "rules.txt", "rules.txt"}, 2,
          "rule_export: cannot write 'rules.txt': it is a rule file being exported\n"},
-        {RULE_VIEW_PROGRAM, {"-o", "./rules.txt", "rules.txt"}, 2,
+        {built_program("rule_view"), {"-o", "./rules.txt", "rules.txt"}, 2,
          "rule_view: cannot write './rules.txt': it is a rule file being viewed\n"},
-        {RULE_EDIT_PROGRAM, {"-o", "rules.txt", "rules.txt"}, 0, ""},
+        {built_program("rule_edit"), {"-o", "rules.txt", "rules.txt"}, 0, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.program);
@@ -156,11 +156,11 @@ TEST(Output_File, a_file_size_limit_is_told_and_leaves_nothing_behind) {
         std::string errors;
     };
     const Row rows[] = {
-        {RULE_EXPORT_PROGRAM, {"-o", "engine.fll", "rules.txt"}, std::nullopt,
+        {built_program("rule_export"), {"-o", "engine.fll", "rules.txt"}, std::nullopt,
          "rule_export: cannot write 'engine.fll': File too large\n"},
-        {RULE_EXPORT_PROGRAM, {"rules.txt"}, "report",
+        {built_program("rule_export"), {"rules.txt"}, "report",
          "rule_export: cannot write standard output: File too large\n"},
-        {RULE_CHECK_PROGRAM, {"rules.txt"}, "report",
+        {built_program("rule_check"), {"rules.txt"}, "report",
          "rule_check: cannot write standard output: File too large\n"},
     };
     for (const Row& row : rows) {

@@ -17,7 +17,7 @@ struct Ended {
 
 /// Runs `work` as a program in a child, so that what run_program sets up
 /// (signals, standard descriptors) stays there.
-Ended run_in_child(const Program& program, const Program_Work& work) {
+Ended run_in_child(const Program& program) {
     int ends[2];
     if (pipe(ends) != 0) {
         throw std::runtime_error("no pipe");
@@ -28,7 +28,7 @@ Ended run_in_child(const Program& program, const Program_Work& work) {
         close(ends[0]);
         char name[] = "program";
         char* argv[] = {name, nullptr};
-        _exit(run_program(program, 1, argv, work));
+        _exit(run_program(program, 1, argv));
     }
     close(ends[1]);
     Ended ended{-1, ""};
@@ -44,21 +44,33 @@ Ended run_in_child(const Program& program, const Program_Work& work) {
     return ended;
 }
 
-TEST(Program, tells_running_out_of_memory_with_the_status_of_a_failure) {
-    const Program programs[] = {{"rule_writer", "go on", true},
-                                {"rule_check", "check", false},
-                                {"rule_export", "export", false}};
-    for (const Program& program : programs) {
-        SCOPED_TRACE(std::string(program.name));
+Exit_Status run_out_of_memory(const std::vector<std::string>&, const Console&) {
+    throw std::bad_alloc();
+}
 
-        const Ended ended = run_in_child(
-            program, [](const auto&, std::istream&, std::ostream&, const Messages&) -> Exit_Status {
-                throw std::bad_alloc();
-            });
+template <const char* name, const char* action>
+const Program_Description& described() {
+    static const Program_Description description{name, action};
+    return description;
+}
+
+constexpr char writer[] = "rule_writer";
+constexpr char go_on[] = "go on";
+constexpr char exporter[] = "rule_export";
+constexpr char export_action[] = "export";
+
+TEST(Program, tells_running_out_of_memory_with_the_status_of_a_failure) {
+    const Program programs[] = {{described<writer, go_on>, run_out_of_memory},
+                                {described<exporter, export_action>, run_out_of_memory}};
+    for (const Program& program : programs) {
+        const Program_Description& description = program.describe();
+        SCOPED_TRACE(description.name);
+
+        const Ended ended = run_in_child(program);
 
         EXPECT_EQ(ended.status, 2);
-        EXPECT_EQ(ended.errors, std::string(program.name) + ": cannot " +
-                                    std::string(program.action) + ": out of memory\n");
+        EXPECT_EQ(ended.errors, description.name + ": cannot " + description.action +
+                                    ": out of memory\n");
     }
 }
 

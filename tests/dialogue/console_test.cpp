@@ -28,7 +28,7 @@ struct Step {
 };
 
 Run_Setup live_setup(const std::filesystem::path& folder, Connection connection) {
-    Run_Setup setup{RULE_WRITER_PROGRAM, {}, folder};
+    Run_Setup setup{built_program("rule_writer"), {}, folder};
     setup.connection = connection;
     return setup;
 }
@@ -175,7 +175,7 @@ TEST(Console, writes_a_batch_for_standard_output_in_order) {
     const Scratch_Folder folder;
 
     const Run_Result run = run_program(
-        {RULE_WRITER_PROGRAM, {}, folder.path(), "/dev/stdout\n2 1 4\nn\nn\n"});
+        {built_program("rule_writer"), {}, folder.path(), "/dev/stdout\n2 1 4\nn\nn\n"});
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");

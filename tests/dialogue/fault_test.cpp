@@ -51,7 +51,7 @@ std::string expected_batches(std::int32_t first, int count, const std::string& c
 
 /// rule_writer in `folder` with `input` as its standard input.
 Run_Setup writer_run(const fs::path& folder, const std::string& input) {
-    return {RULE_WRITER_PROGRAM, {}, folder, input};
+    return {built_program("rule_writer"), {}, folder, input};
 }
 
 TEST(Faults, a_killed_run_leaves_only_whole_batches) {

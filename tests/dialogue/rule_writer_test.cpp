@@ -46,7 +46,7 @@ TEST(Rule_Writer, takes_only_help_and_version) {
         const Scratch_Folder folder;
 
         // A dialogue would take this input and write rules.txt.
-        const Run_Result run = run_program({RULE_WRITER_PROGRAM, row.arguments,
+        const Run_Result run = run_program({built_program("rule_writer"), row.arguments,
                                             folder.path(), "rules.txt\n2 1 4\nn\nn\n"});
 
         EXPECT_EQ(run.status, row.status);
@@ -60,7 +60,7 @@ TEST(Rule_Writer, takes_only_help_and_version) {
 }
 
 TEST(Rule_Writer, tells_when_its_help_cannot_be_written) {
-    Run_Setup setup{RULE_WRITER_PROGRAM, {"--help"}};
+    Run_Setup setup{built_program("rule_writer"), {"--help"}};
     setup.output_to = "/dev/full";
 
     const Run_Result run = run_program(setup);

@@ -23,12 +23,12 @@ std::set<std::string> names_in(const fs::path& folder) {
 }
 
 Run_Result edit_in(const fs::path& folder, const std::vector<std::string>& arguments) {
-    return run_program({RULE_EDIT_PROGRAM, arguments, folder});
+    return run_program({built_program("rule_edit"), arguments, folder});
 }
 
 /// The summary at the top of rule_check's report on `file`.
 std::string check_summary(const fs::path& folder, const std::string& file) {
-    const std::string report = run_program({RULE_CHECK_PROGRAM, {file}, folder}).output;
+    const std::string report = run_program({built_program("rule_check"), {file}, folder}).output;
     return report.substr(0, report.find("\n\n") + 1);
 }
 
@@ -38,7 +38,7 @@ TEST(Edit_Program, tidies_a_rule_file_in_place_into_one_rule_check_finds_sound) 
     // twelve conflicts, and twelve numbers used twice.
     const std::string session = "rules.txt\n2\n1\n4\nn\ny\nrules.txt\n7 3 1\ny\n-5\ny\n"
                                 "rules.txt\n2 1 5\nn\nn\n";
-    ASSERT_EQ(run_program({RULE_WRITER_PROGRAM, {}, folder.path(), session}).status, 0);
+    ASSERT_EQ(run_program({built_program("rule_writer"), {}, folder.path(), session}).status, 0);
     fs::permissions(folder.path() / "rules.txt", fs::perms::owner_read |
                                                      fs::perms::owner_write |
                                                      fs::perms::group_read);
@@ -64,7 +64,7 @@ TEST(Edit_Program, tidies_a_rule_file_in_place_into_one_rule_check_finds_sound) 
               "Rules repeated word for word:      0\n"
               "Rule numbers used more than once:  0\n"
               "Malformed lines:                   0\n");
-    EXPECT_EQ(run_program({RULE_CHECK_PROGRAM, {"rules.txt"}, folder.path()}).status,
+    EXPECT_EQ(run_program({built_program("rule_check"), {"rules.txt"}, folder.path()}).status,
               0);
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.output + again.errors, "");
@@ -107,7 +107,7 @@ TEST(Edit_Program, leaves_the_output_file_alone_when_it_cannot_edit) {
         write_file(folder.path() / "out.txt", "old");
         const Run_Result run = edit_in(folder.path(), row.arguments);
         const std::string check_errors =
-            run_program({RULE_CHECK_PROGRAM, {"broken.txt"}, folder.path()}).errors;
+            run_program({built_program("rule_check"), {"broken.txt"}, folder.path()}).errors;
 
         const std::string arguments = testing::PrintToString(row.arguments);
         EXPECT_EQ(run.status, row.status) << arguments;
@@ -128,7 +128,7 @@ TEST(Edit_Program, tells_when_standard_output_cannot_be_written) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--set", "* * * *=NEU", "empty.txt"},
           std::vector<std::string>{"-o", "-", "--set", "* * * *=NEU", "empty.txt"}}) {
-        Run_Setup setup{RULE_EDIT_PROGRAM, arguments, folder.path()};
+        Run_Setup setup{built_program("rule_edit"), arguments, folder.path()};
         setup.output_to = "/dev/full";
         const Run_Result run = run_program(setup);
 

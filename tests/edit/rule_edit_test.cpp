@@ -43,7 +43,7 @@ Edit_Run edit_in(const Scratch_Folder& folder,
                  const std::vector<std::string>& arguments,
                  const std::map<std::string, std::string>& files,
                  const std::string& input = "") {
-    return run_in_process("rule_edit", run_rule_edit, folder.path(), arguments, files,
+    return run_in_process(rule_edit, folder.path(), arguments, files,
                           input);
 }
 

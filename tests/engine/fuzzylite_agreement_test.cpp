@@ -96,17 +96,17 @@ TEST_P(Agreement, gives_fuzzylites_answer_at_every_sample_point) {
     const Scratch_Folder folder;
     ASSERT_EQ(
         run_program(
-            {RULE_WRITER_PROGRAM, {}, folder.path(), session_for(the_case.passes)})
+            {built_program("rule_writer"), {}, folder.path(), session_for(the_case.passes)})
             .status,
         0);
     std::vector<std::string> arguments = the_case.options;
     arguments.insert(arguments.end(), {"-o", "engine.fll", "rules.txt"});
-    ASSERT_EQ(run_program({RULE_EXPORT_PROGRAM, arguments, folder.path()}).status, 0);
+    ASSERT_EQ(run_program({built_program("rule_export"), arguments, folder.path()}).status, 0);
     // The two programs take the same options alike.
     std::vector<std::string> view_arguments = the_case.options;
     view_arguments.insert(view_arguments.end(), {"--csv", "rules.txt"});
     const Run_Result view =
-        run_program({RULE_VIEW_PROGRAM, view_arguments, folder.path()});
+        run_program({built_program("rule_view"), view_arguments, folder.path()});
     ASSERT_EQ(view.status, 0) << view.errors;
     write_file(folder.path() / "points.fld", points_of(view.output));
 
@@ -194,7 +194,7 @@ TEST_P(Reference, the_evaluator_gives_fuzzylites_answer_at_every_telling_point) 
     const std::vector<Inputs> points = reference_points(controller);
     const Scratch_Folder folder;
     const std::vector<double> theirs =
-        fuzzylite_answers(folder.path(), engine_text(controller, Engine_Format::fll), points);
+        fuzzylite_answers(folder.path(), format_named(engine_formats, "fll")->write(controller), points);
     ASSERT_GT(std::count_if(theirs.begin(), theirs.end(),
                             [](double answer) { return !std::isnan(answer); }),
               1000);

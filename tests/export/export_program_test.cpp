@@ -28,7 +28,7 @@ std::set<std::string> names_in(const fs::path& folder) {
 
 Run_Result export_in(const fs::path& folder,
                      const std::vector<std::string>& arguments) {
-    return run_program({RULE_EXPORT_PROGRAM, arguments, folder});
+    return run_program({built_program("rule_export"), arguments, folder});
 }
 
 TEST(Export_Program, tells_when_standard_output_cannot_be_written) {
@@ -44,7 +44,7 @@ TEST(Export_Program, tells_when_standard_output_cannot_be_written) {
     for (const Row& row : {Row{{"rules.txt"}, "/dev/full", "No space left on device"},
                            Row{{"--version"}, "/dev/full", "No space left on device"},
                            Row{{"-o", "-", "rules.txt"}, "", "Bad file descriptor"}}) {
-        Run_Setup setup{RULE_EXPORT_PROGRAM, row.arguments, folder.path()};
+        Run_Setup setup{built_program("rule_export"), row.arguments, folder.path()};
         setup.output_to = row.output_to;
         const Run_Result run = run_program(setup);
 
@@ -152,7 +152,7 @@ TEST(Export_Program, tells_malformed_lines_as_rule_check_does_and_writes_nothing
                                                 "2ND" + first_line.substr(81) +
                                                 "\x1b[2J");
     const Run_Result check =
-        run_program({RULE_CHECK_PROGRAM, {"rules.txt"}, folder.path()});
+        run_program({built_program("rule_check"), {"rules.txt"}, folder.path()});
     const Run_Result run = export_in(folder.path(), {"-o", "engine.fll", "rules.txt"});
 
     EXPECT_EQ(run.status, 1);
@@ -168,7 +168,7 @@ TEST(Export_Program, writes_nothing_when_a_rule_file_cannot_be_read) {
     write_file(folder.path() / "rules.txt", sdef_own);
     write_file(folder.path() / "engine.fll", "old");
     Run_Setup setup{
-        RULE_EXPORT_PROGRAM, {"-o", "engine.fll", "rules.txt", "-"}, folder.path()};
+        built_program("rule_export"), {"-o", "engine.fll", "rules.txt", "-"}, folder.path()};
     setup.input_from = folder.path().string();
     const Run_Result run = run_program(setup);
 

@@ -3,15 +3,14 @@
 # writes, in each format, to a file and to standard output, and through its
 # failures. Fails on any memory error or leak; exit statuses are the other
 # tests' business.
-# Usage: VALGRIND=PATH memcheck_export.sh RULE_WRITER RULE_EXPORT
+# Usage: MEMCHECK="VALGRIND OPTIONS" memcheck_export.sh RULE_WRITER RULE_EXPORT
 set -u
 writer=$1 exporter=$2
 folder=$(mktemp -d) || exit 1
 trap 'rm -rf "$folder"' EXIT
 cd "$folder" || exit 1
 memcheck() {
-    "$VALGRIND" --quiet --error-exitcode=99 --leak-check=full \
-        --errors-for-leak-kinds=definite,indirect,possible "$exporter" "$@" \
+    $MEMCHECK "$exporter" "$@" \
         > /dev/null 2>&1 < rules.txt
     [ $? -ne 99 ]
 }

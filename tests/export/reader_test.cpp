@@ -148,13 +148,13 @@ TEST_P(Reader, answers_every_situation_with_its_rules) {
     } else {
         ASSERT_EQ(
             run_program(
-                {RULE_WRITER_PROGRAM, {}, folder.path(), session_for(the_case.passes)})
+                {built_program("rule_writer"), {}, folder.path(), session_for(the_case.passes)})
                 .status,
             0);
     }
     std::vector<std::string> arguments = range_arguments(the_case.ranges);
     arguments.insert(arguments.end(), {"-o", engine, "rules.txt"});
-    ASSERT_EQ(run_program({RULE_EXPORT_PROGRAM, arguments, folder.path()}).status, 0);
+    ASSERT_EQ(run_program({built_program("rule_export"), arguments, folder.path()}).status, 0);
     write_file(folder.path() / "situations.fld", data_file(the_case.ranges));
 
     const Run_Result read =

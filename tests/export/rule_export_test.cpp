@@ -32,7 +32,7 @@ Export_Run export_in(const Scratch_Folder& folder,
                      const std::vector<std::string>& arguments,
                      const std::map<std::string, std::string>& files,
                      const std::string& input = "") {
-    return run_in_process("rule_export", run_rule_export, folder.path(), arguments, files,
+    return run_in_process(rule_export, folder.path(), arguments, files,
                           input);
 }
 

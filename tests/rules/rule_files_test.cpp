@@ -40,7 +40,7 @@ bool someone_waits_for(const fs::path& file) {
 // A writer holds the exclusive lock half way through its pass; the readers
 // wait for it and see the whole pass.
 TEST(Rule_Files, readers_wait_for_a_writer_and_see_whole_passes) {
-    for (const std::string program : {RULE_CHECK_PROGRAM, RULE_EXPORT_PROGRAM}) {
+    for (const std::string program : {built_program("rule_check"), built_program("rule_export")}) {
         SCOPED_TRACE(program);
         const Scratch_Folder folder;
         const fs::path rules = folder.path() / "rules.txt";
@@ -68,7 +68,7 @@ TEST(Rule_Files, readers_wait_for_a_writer_and_see_whole_passes) {
 
 // A descriptor handed over non-blocking, the rules not there yet.
 TEST(Rule_Files, a_non_blocking_standard_input_is_waited_for) {
-    for (const std::string program : {RULE_CHECK_PROGRAM, RULE_EXPORT_PROGRAM}) {
+    for (const std::string program : {built_program("rule_check"), built_program("rule_export")}) {
         SCOPED_TRACE(program);
         const Scratch_Folder folder;
         int ends[2];
@@ -87,7 +87,7 @@ TEST(Rule_Files, a_non_blocking_standard_input_is_waited_for) {
 
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.errors, "");
-        if (program == RULE_CHECK_PROGRAM) {
+        if (program == built_program("rule_check")) {
             EXPECT_EQ(run.output.substr(0, check_report_start.size()), check_report_start);
         }
     }

@@ -22,25 +22,35 @@ Membership_Functions terms_over(const Peak_Span& puck) {
     return terms;
 }
 
-/// A rule base of one situation, DDEF OWN BEH 1ST, whose rules disagree.
-Page_Input conflicting_input(const std::string& file) {
+/// A rule base of one situation, DDEF OWN BEH 1ST, whose rules disagree, in
+/// one file, and the controller it makes.
+struct Conflicting_Base {
+    Rule_Base base;
     Controller controller;
-    controller.terms = terms_over({0, 200});
-    controller.rules = {rule_for(1, situation_at(0), 0), rule_for(2, situation_at(0), 6)};
-    Situation_Conclusions conclusions(situation_count);
-    conclusions.front() = {0, 6};
-    Surfaces surfaces = sample_surfaces(controller);
-    return {{file},
-            {2, 1, 1, 1, 0, 0, 0},
-            conclusions,
-            {"Conflict in DDEF OWN BEH 1ST:", file + ":1: RULE 1 -> DDEF",
-             file + ":2: RULE 2 -> DOFF"},
-            controller.terms,
-            std::move(surfaces)};
-}
+    Surfaces surfaces;
+
+    explicit Conflicting_Base(const std::string& file) {
+        base.add_file(file);
+        base.add(rule_for(1, situation_at(0), 0), {0, 1, 1});
+        base.add(rule_for(2, situation_at(0), 6), {0, 2, 2});
+        controller.terms = terms_over({0, 200});
+        controller.rules = base.distinct_rules();
+        surfaces = sample_surfaces(controller);
+    }
+
+    Page_Input input() const {
+        return {base,
+                {{"Rules read", "2"}, {"Files", "1"}, {"Situations covered", "1 of 252"}},
+                conflicts_of(base),
+                controller,
+                surfaces};
+    }
+};
+
+std::string page_of(const std::string& file) { return page_text(Conflicting_Base(file).input()); }
 
 TEST(Page, StandsAloneWithoutScript) {
-    const std::string page = page_text(conflicting_input("rules.txt"));
+    const std::string page = page_of("rules.txt");
     for (const char* outside :
          {"<script", "src=", "href=", "http:", "https:", "@import", "url(\"", "url('",
           "<link", "<iframe", "<object"}) {
@@ -56,7 +66,7 @@ TEST(Page, StandsAloneWithoutScript) {
 
 TEST(Page, EscapesFileNamesWhereverTheyStand) {
     const std::string name = "<b>&\"it's\".txt";
-    const std::string page = page_text(conflicting_input(name));
+    const std::string page = page_of(name);
     EXPECT_EQ(page.find(name), std::string::npos);
     EXPECT_EQ(page.find("<b>"), std::string::npos);
     const std::string escaped = "&lt;b&gt;&amp;&quot;it&#39;s&quot;.txt";
@@ -65,7 +75,7 @@ TEST(Page, EscapesFileNamesWhereverTheyStand) {
 }
 
 TEST(Page, HoldsEveryPictureWithATitle) {
-    const std::string page = page_text(conflicting_input("rules.txt"));
+    const std::string page = page_of("rules.txt");
     for (const char* title :
          {"Coverage map of the rule base", "Membership functions of Puck_Position",
           "Membership functions of Desired_Position",
@@ -82,7 +92,8 @@ TEST(Page, HoldsEveryPictureWithATitle) {
 }
 
 TEST(Csv, ReadsBackTheSamplesExactly) {
-    const Page_Input input = conflicting_input("rules.txt");
+    const Conflicting_Base base("rules.txt");
+    const Page_Input input = base.input();
     std::istringstream csv(csv_text(input.surfaces));
     std::string line;
     std::getline(csv, line);

@@ -1,0 +1,43 @@
+// rule_edit as its usage line and --help describe it.
+#include "edit/command_line.h"
+
+const Program_Description& edit_description() {
+    static const Program_Description description{
+        "rule_edit",
+        "edit",
+        true,
+        R"(Reads rule files written by rule_writer ("-" is standard input) and writes
+the rule base they form as one rule for each situation it covers: in order
+of Puck_Position, Possession, Game_Score and Game_Time, each in menu order,
+numbered one after the other. Repeats vanish. Where rules disagree, one
+decides (the last read, unless --keep says otherwise), and a line on standard
+error names the conclusions dropped.
+)",
+        {{"--keep", "first|last",
+          "let a situation's first or last rule read decide\n"
+          "it (last by default: passes append)\n"},
+         {"--set", "PATTERN=TERM",
+          "give every situation PATTERN matches the\n"
+          "Desired_Position TERM, adding those no rule covers\n",
+          true},
+         {"--drop", "PATTERN", "remove every situation PATTERN matches\n", true},
+         {"--start", "N",
+          "number the rules from N (default 0); any 32-bit\n"
+          "number, negative too\n"},
+         {"-o", "FILE",
+          "write the rules to FILE, whole or not at all,\n"
+          "instead of standard output; FILE may be one of the\n"
+          "rule files read\n"}},
+        R"(PATTERN is four words, one for each of Puck_Position, Possession, Game_Score
+and Game_Time: a term of it, as rule files write it, or * for any. --set and
+--drop apply after the files, in the order given:
+  rule_edit --set '* * AHE END=DDEF' -o rules.txt rules.txt
+
+Malformed lines are told on standard error as FILE:LINE: what is wrong, and
+nothing is written.
+
+Exit status: 0 when the rules are written, 1 when a line is malformed, 2 when
+a file cannot be read or written or the command line is wrong.
+)"};
+    return description;
+}

@@ -1,0 +1,45 @@
+// The counts, the conflicts and the place lists.
+#include "rules/report.h"
+
+std::vector<Count> counts_of(const Rule_Base& base, const Rule_Numbers& numbers) {
+    return {
+        {"Rules read", std::to_string(base.rules_read())},
+        {"Files", std::to_string(base.files())},
+        {"Situations covered", std::to_string(base.situations_covered()) + " of " +
+                                   std::to_string(situation_count)},
+        {"Conflicting situations", std::to_string(base.conflicting_situations())},
+        {"Rules repeated word for word", std::to_string(base.repeated_rules())},
+        {"Rule numbers used more than once", std::to_string(numbers.reused().size())},
+        {"Malformed lines", std::to_string(base.malformed_lines())},
+    };
+}
+
+std::vector<Conflict> conflicts_of(const Rule_Base& base) {
+    std::vector<Conflict> conflicts;
+    for (std::size_t situation = 0; situation < situation_count; ++situation) {
+        const std::vector<Term> conclusions = base.conclusions(situation);
+        if (conclusions.size() < 2) {
+            continue;
+        }
+        Conflict& conflict = conflicts.emplace_back(Conflict{situation, {}});
+        for (const Term term : conclusions) {
+            conflict.conclusions.push_back({term, base.uses(situation, term)});
+        }
+    }
+    return conflicts;
+}
+
+std::string more_places(const Uses& uses) {
+    const std::uint64_t more = uses.count - uses.places.size();
+    return more > 0 ? "(+" + std::to_string(more) + " more)" : "";
+}
+
+std::string places_listed(const Rule_Base& base, const Uses& uses,
+                          std::string_view separator) {
+    std::string places;
+    for (const Rule_Place& place : uses.places) {
+        places.append(places.empty() ? "" : separator).append(base.place_text(place));
+    }
+    const std::string more = more_places(uses);
+    return more.empty() ? places : places.append(" ").append(more);
+}

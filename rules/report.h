@@ -1,0 +1,46 @@
+// What the programs say of a rule base, each in one form: its counts with
+// their labels, its conflicts, and the places of the rules that say one thing.
+#pragma once
+
+#include "rules/rule_base.h"
+#include "rules/rule_numbers.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// One of the counts that sum a rule base up, with its label.
+struct Count {
+    std::string_view label;
+    std::string value;
+};
+
+/// Rules read, files, situations covered ("24 of 252"), conflicting
+/// situations, rules repeated word for word, rule numbers used more than
+/// once, and malformed lines, in that order.
+std::vector<Count> counts_of(const Rule_Base& base, const Rule_Numbers& numbers);
+
+/// One of the conclusions that a situation's rules disagree on, and where
+/// the rules that give it stand.
+struct Given_Conclusion {
+    Term term;
+    Uses uses;
+};
+
+/// A situation whose rules disagree, and each conclusion they give, in menu
+/// order.
+struct Conflict {
+    std::size_t situation;
+    std::vector<Given_Conclusion> conclusions;
+};
+
+/// Every conflict of the rule base, in situation order.
+std::vector<Conflict> conflicts_of(const Rule_Base& base);
+
+/// "(+3 more)" for the places beyond those kept, or "".
+std::string more_places(const Uses& uses);
+
+/// The places kept, as FILE:LINE, between `separator`s, and "(+N more)"
+/// after them: "rules.txt:1, rules.txt:13 (+3 more)".
+std::string places_listed(const Rule_Base& base, const Uses& uses,
+                          std::string_view separator);

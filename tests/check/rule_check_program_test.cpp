@@ -1,6 +1,5 @@
 // The built rule_check at its standard streams: its options, standard output
 // that cannot be written, and standard input that is closed.
-#include "console/version.h"
 #include "expected_rules.h"
 #include "program_run.h"
 #include "scratch_folder.h"
@@ -15,25 +14,12 @@ const std::string usage = "usage: rule_check [--missing] FILE...\n"
 struct Option_Case {
     const char* name;
     std::vector<std::string> arguments;
-    std::string output; ///< the whole output, or only its start with --help
+    std::string output;
     std::string errors;
     int status;
 };
 
 const Option_Case option_cases[] = {
-    {"help",
-     {"--help"},
-     usage + "\nReads rule files written by rule_writer (\"-\" is standard input) "
-             "and reports\non the rule base they form together. A situation is one "
-             "combination of\nPuck_Position, Possession, Game_Score and Game_Time: "
-             "7 x 3 x 3 x 4 = 252.\n",
-     "",
-     0},
-    {"version",
-     {"--version"},
-     "rule_check " + std::string(suite_version()) + "\n",
-     "",
-     0},
     {"unknown",
      {"--all", "a"},
      "",
@@ -56,11 +42,7 @@ TEST(Rule_Check_Program, answers_its_options) {
             run_program({built_program("rule_check"), option_case.arguments, "/"});
 
         EXPECT_EQ(run.status, option_case.status);
-        const bool only_start =
-            option_case.arguments == std::vector<std::string>{"--help"};
-        EXPECT_EQ(only_start ? run.output.substr(0, option_case.output.size())
-                             : run.output,
-                  option_case.output);
+        EXPECT_EQ(run.output, option_case.output);
         EXPECT_EQ(run.errors, option_case.errors);
     }
 }

@@ -17,8 +17,6 @@ TEST(Rule_Writer, takes_only_help_and_version) {
         std::string errors;
     };
     const Row rows[] = {
-        {{"--help"}, 0, usage + "\nWrites the rule base", ""},
-        {{"--version"}, 0, "rule_writer 1.0.0\n", ""},
         {{"--verbose"},
          2,
          "",

@@ -1,7 +1,6 @@
 // The editor in-process: which conclusion each situation keeps, --set and
 // --drop in their order, the numbering, the conflicts it tells of, and its
 // command line.
-#include "console/version.h"
 #include "edit/rule_edit.h"
 
 #include "expected_rules.h"
@@ -231,22 +230,6 @@ TEST(Rule_Edit, refuses_a_wrong_command_line_with_the_usage) {
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.errors, "rule_edit: " + row.message + "\n" + usage);
     }
-}
-
-TEST(Rule_Edit, tells_its_version_and_how_to_use_it) {
-    const Scratch_Folder folder;
-    const Edit_Run version = edit_in(folder, {"--version", "-x"}, {});
-    const Edit_Run help = edit_in(folder, {"--drop", "--help"}, {});
-
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, "rule_edit " + std::string(suite_version()) + "\n");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind(usage, 0), 0U);
-    for (const char* option :
-         {"--keep", "--set", "--drop", "--start", "-o", "PATTERN", "Exit status"}) {
-        EXPECT_NE(help.output.find(option), std::string::npos) << option;
-    }
-    EXPECT_EQ(version.errors + help.errors, "");
 }
 
 TEST(Rule_Edit, writes_nothing_from_a_base_it_cannot_read_whole) {

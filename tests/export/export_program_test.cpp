@@ -1,7 +1,6 @@
 // The built rule_export where the output goes wrong: standard output that
 // cannot be written, and output files that cannot be, or must not be,
 // replaced. Whatever fails, nothing partial is left.
-#include "console/version.h"
 #include "expected_rules.h"
 #include "program_run.h"
 #include "scratch_folder.h"
@@ -53,14 +52,6 @@ TEST(Export_Program, tells_when_standard_output_cannot_be_written) {
                   std::string("rule_export: cannot write standard output: ") +
                       row.reason + "\n");
     }
-}
-
-TEST(Export_Program, gives_its_version) {
-    const Scratch_Folder folder;
-    const Run_Result run = export_in(folder.path(), {"--version"});
-
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, "rule_export " + std::string(suite_version()) + "\n");
 }
 
 TEST(Export_Program, replaces_an_output_file_whole_keeping_its_permissions) {

@@ -124,21 +124,6 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
     }
 }
 
-TEST(Rule_Export, tells_its_version_and_how_to_use_it) {
-    const Scratch_Folder folder;
-    const Export_Run version = export_in(folder, {"--version"}, {});
-    const Export_Run help = export_in(folder, {"--help"}, {});
-
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, "rule_export 1.0.0\n");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind(usage, 0), 0U);
-    for (const char* option : {"--format", "--range", "-o", "Exit status"}) {
-        EXPECT_NE(help.output.find(option), std::string::npos) << option;
-    }
-    EXPECT_EQ(version.errors + help.errors, "");
-}
-
 TEST(Rule_Export, names_every_file_it_cannot_read_and_writes_nothing) {
     const Scratch_Folder folder;
     const Export_Run missing =

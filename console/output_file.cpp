@@ -1,5 +1,5 @@
 // The temporary file and its rename. Its name stands in a static buffer so
-// that a signal that ends the program can remove it: a killed export leaves
+// that a signal that ends the program can remove it: a program ended by a signal leaves
 // nothing behind, short of SIGKILL.
 #include "console/output_file.h"
 

@@ -1,5 +1,5 @@
 // The rule line, written and read from one list of pieces, so that what the
-// writer produces is exactly what the checker accepts.
+// writer produces is exactly what every reader accepts.
 #include "rules/rule_line.h"
 
 #include "console/shown_text.h"

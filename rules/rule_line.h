@@ -1,5 +1,5 @@
 // The rule line, the one text format of a rule file: written by the batch
-// writer and read back by the checker from the same pieces.
+// writer and read back by every reader from the same pieces.
 #pragma once
 
 #include "rules/rule.h"

@@ -12,6 +12,18 @@
 #include <optional>
 #include <vector>
 
+/// How many midpoints of the output range the centroid is taken over, as
+/// fuzzylite takes it by default.
+constexpr int centroid_resolution = 100;
+
+/// The largest size of a number in the output range. The centroid sums a
+/// height of at most 1 times a midpoint over every midpoint, and that sum
+/// must stay finite, rounding included.
+constexpr double largest_output_magnitude = 1e306;
+static_assert(largest_output_magnitude * (centroid_resolution + 1) <=
+                  std::numeric_limits<double>::max(),
+              "the centroid's sum of moments stays finite");
+
 /// What the user asks of the controller besides its rules.
 struct Controller_Options {
     Peak_Spans spans;
@@ -28,7 +40,7 @@ struct Controller {
     /// first; where `keep` settled a conflict, only the conclusion kept.
     std::vector<Rule> rules;
     /// How many midpoints of the output range the centroid is taken over.
-    int resolution = 100;
+    int resolution = centroid_resolution;
     /// Whether an input beyond its range is taken at the range's nearest
     /// end, as fuzzylite's lock-range takes it.
     bool clamp = false;

@@ -4,7 +4,9 @@
 #include "console/listing.h"
 #include "console/number_text.h"
 #include "console/shown_text.h"
+#include "engine/controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -63,6 +65,12 @@ Complaint take_range(Peak_Spans& spans, const std::string& range) {
                                          text.substr(colon + 1), span);
     if (!complaint.empty()) {
         return complaint;
+    }
+    if (*variable == conclusion && std::max(std::fabs(span->low), std::fabs(span->high)) >
+                                      largest_output_magnitude) {
+        return "the centroid would overflow: keep LOW and HIGH within " +
+               number_text(-largest_output_magnitude) + " and " +
+               number_text(largest_output_magnitude);
     }
     const std::optional<std::vector<Triangle>> terms = spread_terms(*variable, *span);
     if (!terms) {

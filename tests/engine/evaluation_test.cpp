@@ -110,3 +110,25 @@ TEST(Controller, PassesOverANanInputAsFuzzyliteDoes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Controller, StaysFiniteOverTheWidestOutputRangeAllowed) {
+    Controller widest;
+    widest.terms = default_terms();
+    widest.terms.at(static_cast<std::size_t>(conclusion)) =
+        spread_terms(conclusion, {-largest_output_magnitude, largest_output_magnitude}).value();
+    // Every situation concludes DOFF, the last term, whose peak is the top of
+    // the range: the largest moments the centroid can sum.
+    for (std::size_t situation = 0; situation < situation_count; ++situation) {
+        widest.rules.push_back(rule_for(0, situation_at(situation), 6));
+    }
+    const Evaluator controller(widest);
+    for (const Inputs& inputs : {Inputs{0, 0, 0, 0}, Inputs{3.5, 1.2, 0.4, 2.9}}) {
+        const double answer = controller.evaluate(inputs);
+        EXPECT_TRUE(std::isfinite(answer)) << answer;
+        EXPECT_LE(answer, largest_output_magnitude);
+    }
+}
+
+} // namespace

@@ -22,7 +22,7 @@ Exit_Status run_in_buffers(const Program& program, int argc, char** argv) {
     Input_Buffer input(STDIN_FILENO, &out);
     std::istream in(&input);
     const Messages messages(program.describe().name, std::cerr, &out);
-    return program.work({argv + 1, argv + argc}, {in, STDIN_FILENO, out, messages});
+    return program.work({argv + 1, argv + argc}, {in, STDIN_FILENO, out, STDOUT_FILENO, messages});
 }
 
 /// Told without taking memory, since there is none to take: the description

@@ -18,6 +18,9 @@ struct Console {
     /// Standard input's descriptor, for reading rule files from it.
     int input;
     std::ostream& out;
+    /// Standard output's descriptor, so that a program can tell when it is
+    /// one of the files it reads; -1 when there is none to look at.
+    int output;
     const Messages& messages;
 };
 

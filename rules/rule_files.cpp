@@ -99,6 +99,39 @@ std::error_code read_file(const std::string& name, int standard_input, Reading& 
     return read_descriptor(file.get(), reading, read);
 }
 
+/// The file read that standard output is, by its name as given, if it is one.
+std::optional<std::string> output_file_read(const Rule_Reading& reading,
+                                            const Console& console) {
+    const std::optional<File_Identity> output = regular_file_on(console.output);
+    if (!output) {
+        return std::nullopt;
+    }
+    for (const std::string& name : reading.files) {
+        const std::optional<File_Identity> file =
+            name == "-" ? regular_file_on(console.input) : regular_file_named(name);
+        if (file && file->device == output->device && file->inode == output->inode) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
+/// Standard output redirected onto a rule file read would write into the
+/// rule base; with ">" the shell has emptied it already, which is told too.
+bool writes_onto_a_file_read(const Rule_Reading& reading, const Console& console) {
+    const std::optional<std::string> file = output_file_read(reading, console);
+    if (!file) {
+        return false;
+    }
+    const int flags = fcntl(console.output, F_GETFL);
+    const bool emptied = flags >= 0 && (static_cast<unsigned>(flags) & O_APPEND) == 0U;
+    console.messages.tell({"cannot write standard output", *file,
+                           "it is a rule file being " + std::string(reading.done) +
+                               (emptied ? ", and the shell emptied it on opening it for \">\""
+                                        : "")});
+    return true;
+}
+
 } // namespace
 
 Files_Read read_rule_files(const std::vector<std::string>& names, int standard_input,
@@ -125,6 +158,9 @@ std::optional<Exit_Status> read_rule_base(const Rule_Reading& reading,
     const Files_Read files =
         read_rule_files(reading.files, console.input, read.base, console.messages, count_numbers);
     if (!files.all_read) {
+        return Exit_Status::failed;
+    }
+    if (writes_onto_a_file_read(reading, console)) {
         return Exit_Status::failed;
     }
     if (reading.malformed_lines_stop && read.base.malformed_lines() > 0) {

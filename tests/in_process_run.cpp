@@ -38,6 +38,6 @@ In_Process_Run run_in_process(const Program& program,
     std::ostringstream err;
     const Messages messages(program.describe().name, err);
     const Exit_Status status =
-        program.work(arguments, Console{in, input_descriptor, out, messages});
+        program.work(arguments, Console{in, input_descriptor, out, -1, messages});
     return {exit_code(status), out.str(), err.str()};
 }

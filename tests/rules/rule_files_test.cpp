@@ -94,3 +94,53 @@ TEST(Rule_Files, a_non_blocking_standard_input_is_waited_for) {
 }
 
 } // namespace
+
+namespace {
+
+// `rule_view rules.txt >> rules.txt`: standard output is a file being read.
+// Nothing is written into the rule base, and a ">" that emptied it is told.
+TEST(Rule_Files, every_reader_refuses_to_write_onto_a_file_it_reads) {
+    struct Row {
+        const char* program;
+        const char* done;
+        std::vector<std::string> arguments;
+    };
+    const Row rows[] = {
+        {"rule_check", "checked", {"rules.txt"}},
+        {"rule_export", "exported", {"other.txt", "./rules.txt"}},
+        {"rule_view", "viewed", {"--csv", "rules.txt"}},
+        {"rule_edit", "edited", {"rules.txt"}},
+        {"rule_check", "checked", {"-"}},
+    };
+    for (const Row& row : rows) {
+        for (const bool appended : {true, false}) {
+            SCOPED_TRACE(std::string(row.program) + " " + row.arguments.back() +
+                         (appended ? " >>" : " >"));
+            const Scratch_Folder folder;
+            write_file(folder.path() / "rules.txt", batch);
+            write_file(folder.path() / "other.txt", batch);
+            const fs::path rules = folder.path() / "rules.txt";
+            const int output =
+                open(rules.c_str(), O_WRONLY | (appended ? O_APPEND : O_TRUNC) | O_CLOEXEC);
+            ASSERT_GE(output, 0);
+            Run_Setup setup{built_program(row.program), row.arguments, folder.path()};
+            setup.output_descriptor = output;
+            setup.input_from = rules.string();
+
+            const Run_Result run = run_program(setup);
+            close(output);
+
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.errors, std::string(row.program) +
+                                      ": cannot write standard output '" +
+                                      row.arguments.back() + "': it is a rule file being " +
+                                      row.done +
+                                      (appended ? "" : ", and the shell emptied it on "
+                                                       "opening it for \">\"") +
+                                      "\n");
+            EXPECT_EQ(read_file(rules), appended ? batch : "");
+        }
+    }
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -212,6 +213,33 @@ std::error_code replace_file(const std::string& path, std::string_view text) {
     std::error_code error;
     const fs::path target = fs::canonical(path, error);
     return error ? error : write_by_rename(target, &existing, text);
+}
+
+Replacement_Lock::Replacement_Lock(const std::optional<std::string>& path) {
+    if (!path || is_standard_output(*path)) {
+        return;
+    }
+    // Until the name names the file locked: one replaced while this waited
+    // is opened and waited for in turn.
+    for (;;) {
+        file_.reset(open(path->c_str(), O_RDONLY | O_CLOEXEC));
+        if (!file_.is_open() || !regular_file_on(file_.get())) {
+            file_.reset();
+            return;
+        }
+        int locked = 0;
+        while ((locked = flock(file_.get(), LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        const std::optional<File_Identity> named = regular_file_named(*path);
+        // A file system without locks is written as it would be without them.
+        if (locked != 0 || (named && *named == *regular_file_on(file_.get()))) {
+            return;
+        }
+    }
+}
+
+std::optional<File_Identity> Replacement_Lock::file() const {
+    return file_.is_open() ? regular_file_on(file_.get()) : std::nullopt;
 }
 
 bool replaces_one_of(const std::optional<std::string>& path,

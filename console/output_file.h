@@ -25,6 +25,22 @@ bool is_standard_output(const std::string& path);
 /// could not, if it could not; then no temporary file is left.
 std::error_code replace_file(const std::string& path, std::string_view text);
 
+/// Holds the file `path` names under an exclusive lock from before it is
+/// read until after it is replaced. A writer that appends under the lock
+/// waits, then finds the new file under the name and appends there; a
+/// second replacement waits, then reads the new file. Nothing is held when
+/// `path` is nothing, standard output, or no regular file yet.
+class Replacement_Lock {
+public:
+    explicit Replacement_Lock(const std::optional<std::string>& path);
+
+    /// The file locked, which its reader must read without a lock of its own.
+    std::optional<File_Identity> file() const;
+
+private:
+    Descriptor file_;
+};
+
 /// Whether `path` would replace one of the files read; then that is told:
 /// "cannot write 'F': it is a rule file being DONE".
 bool replaces_one_of(const std::optional<std::string>& path,

@@ -50,10 +50,12 @@ Exit_Status edit_rule_base(const std::vector<std::string>& arguments,
         return *settled;
     }
     // Every file is read through before -o's file is replaced, so that it
-    // may be one of them.
+    // may be one of them; the lock keeps what others append to it meanwhile.
+    const Replacement_Lock lock(command.output);
     Read_Rule_Base read;
-    if (const auto stop =
-            read_rule_base({command.arguments.files, std::nullopt, "edited"}, console, read)) {
+    if (const auto stop = read_rule_base(
+            {command.arguments.files, std::nullopt, "edited", true, false, lock.file()},
+            console, read)) {
         return *stop;
     }
     const Keep keep = command.keep.value_or(Keep::last);

@@ -38,8 +38,12 @@ private:
 
 class Reading {
 public:
-    Reading(Rule_Base& base, const Messages& messages, const On_Rule& on_rule)
-        : base_(base), messages_(messages), on_rule_(on_rule) {}
+    Reading(Rule_Base& base, const Messages& messages, const On_Rule& on_rule,
+            const std::optional<File_Identity>& locked)
+        : base_(base), messages_(messages), on_rule_(on_rule), locked_(locked) {}
+
+    /// Whether this program holds the file under an exclusive lock already.
+    bool holds(const File_Identity& file) const { return locked_ && *locked_ == file; }
 
     /// Why the lines could not be read through, if they could not.
     std::error_code read_lines(int descriptor);
@@ -48,6 +52,7 @@ private:
     Rule_Base& base_;
     const Messages& messages_;
     const On_Rule& on_rule_;
+    const std::optional<File_Identity>& locked_;
 };
 
 std::error_code Reading::read_lines(int descriptor) {
@@ -81,6 +86,9 @@ std::error_code read_descriptor(int descriptor, Reading& reading, Files_Read& re
         return reading.read_lines(descriptor);
     }
     read.identities.push_back(*identity);
+    if (reading.holds(*identity)) {
+        return reading.read_lines(descriptor);
+    }
     const Shared_Lock lock(descriptor);
     return reading.read_lines(descriptor);
 }
@@ -136,9 +144,10 @@ bool writes_onto_a_file_read(const Rule_Reading& reading, const Console& console
 
 Files_Read read_rule_files(const std::vector<std::string>& names, int standard_input,
                            Rule_Base& base, const Messages& messages,
-                           const On_Rule& on_rule) {
+                           const On_Rule& on_rule,
+                           const std::optional<File_Identity>& locked) {
     Files_Read read;
-    Reading reading(base, messages, on_rule);
+    Reading reading(base, messages, on_rule, locked);
     for (const std::string& name : names) {
         base.add_file(name == "-" ? "<stdin>" : shown(name));
         if (const std::error_code error = read_file(name, standard_input, reading, read)) {
@@ -156,7 +165,8 @@ std::optional<Exit_Status> read_rule_base(const Rule_Reading& reading,
         count_numbers = [&](const Rule&, const Rule_Place& place) { read.numbers.add(place); };
     }
     const Files_Read files =
-        read_rule_files(reading.files, console.input, read.base, console.messages, count_numbers);
+        read_rule_files(reading.files, console.input, read.base,
+                                             console.messages, count_numbers, reading.locked);
     if (!files.all_read) {
         return Exit_Status::failed;
     }

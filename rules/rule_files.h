@@ -29,9 +29,12 @@ using On_Rule = std::function<void(const Rule&, const Rule_Place&)>;
 /// `standard_input`. Every file is read, even after one that cannot be, so
 /// that each such file is told. A regular file is read under a shared lock,
 /// so that a pass another program is appending is seen whole or not at all.
+/// `locked` is a file the program holds under an exclusive lock of its own,
+/// which is read without a shared one.
 Files_Read read_rule_files(const std::vector<std::string>& names, int standard_input,
                            Rule_Base& base, const Messages& messages,
-                           const On_Rule& on_rule = {});
+                           const On_Rule& on_rule = {},
+                           const std::optional<File_Identity>& locked = std::nullopt);
 
 /// What a program reads a rule base for.
 struct Rule_Reading {
@@ -45,6 +48,8 @@ struct Rule_Reading {
     bool malformed_lines_stop = true;
     /// Whether the rule numbers' reuses are wanted.
     bool counts_numbers = false;
+    /// A file read that the program holds under an exclusive lock.
+    std::optional<File_Identity> locked = std::nullopt;
 };
 
 /// A rule base read whole, and the rule numbers it uses.

@@ -83,5 +83,9 @@ private:
 Run_Result run_program(const Run_Setup& setup,
                        std::chrono::seconds patience = std::chrono::seconds(30));
 
+/// Whether some process waits for a lock on the file, as /proc/locks shows
+/// a waiter with "->".
+bool someone_waits_for(const std::filesystem::path& file);
+
 /// A program's path, found on PATH as the shell finds it, or "".
 std::string find_on_path(const std::string& program);

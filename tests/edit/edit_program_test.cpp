@@ -8,7 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -136,6 +141,48 @@ TEST(Edit_Program, tells_when_standard_output_cannot_be_written) {
         EXPECT_EQ(run.errors,
                   "rule_edit: cannot write standard output: No space left on device\n");
     }
+}
+
+} // namespace
+
+namespace {
+
+// An edit in place holds its file from before reading until after the
+// rename: a pass rule_writer appends meanwhile waits, then goes to the new
+// file. The edit is held between the two by a pipe it reads last.
+TEST(Edit_Program, keeps_a_pass_appended_while_it_edits_in_place) {
+    const Scratch_Folder folder;
+    const fs::path rules = folder.path() / "rules.txt";
+    const fs::path pipe = folder.path() / "pipe";
+    ASSERT_EQ(run_program({built_program("rule_writer"), {}, folder.path(),
+                           "rules.txt\n2 1 4\nn\nn\n"})
+                  .status,
+              0);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+    Program_Run edit({built_program("rule_edit"),
+                      {"-o", "rules.txt", "rules.txt", "pipe"},
+                      folder.path()});
+    // Open once the edit has read rules.txt and opens the pipe.
+    const int held = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    Program_Run writer(
+        {built_program("rule_writer"), {}, folder.path(), "rules.txt\n3 2 5\nn\nn\n"});
+    // A writer that does not wait has appended to the old file by then.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!someone_waits_for(rules) && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    close(held);
+    const Run_Result edited = edit.wait();
+    const Run_Result written = writer.wait();
+
+    EXPECT_EQ(edited.status, 0);
+    EXPECT_EQ(written.status, 0);
+    const std::string both = "Rules read:                        24\n"
+                             "Files:                             1\n"
+                             "Situations covered:                24 of 252\n";
+    EXPECT_EQ(check_summary(folder.path(), "rules.txt").substr(0, both.size()), both);
 }
 
 } // namespace

@@ -20,23 +20,6 @@ namespace {
 const std::string batch = expected_batch(0, "SDEF", "OWN", "NEU");
 const std::string check_report_start = "Rules read:                        12\n";
 
-/// Whether some process waits for a lock on the file, as /proc/locks shows
-/// a waiter with "->".
-bool someone_waits_for(const fs::path& file) {
-    struct stat status {};
-    if (stat(file.c_str(), &status) != 0) {
-        return false;
-    }
-    const std::string inode = ":" + std::to_string(status.st_ino) + " ";
-    std::ifstream locks("/proc/locks");
-    for (std::string line; std::getline(locks, line);) {
-        if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // A writer holds the exclusive lock half way through its pass; the readers
 // wait for it and see the whole pass.
 TEST(Rule_Files, readers_wait_for_a_writer_and_see_whole_passes) {

@@ -90,6 +90,20 @@ std::string built_program(const std::string& name) {
     return std::string(BUILT_PROGRAMS_FOLDER) + "/" + name;
 }
 
+std::string Program_Run::program_to_run(const Run_Setup& setup) const {
+    if (!setup.as_nobody) {
+        return setup.program;
+    }
+    // The build folder may sit where only its owner may enter (a clone in
+    // root's home): nobody runs a copy from a folder anyone may enter.
+    const fs::path copy = files_ / fs::path(setup.program).filename();
+    fs::copy_file(setup.program, copy);
+    fs::permissions(files_, fs::perms::owner_all | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    return copy.string();
+}
+
 Program_Run::Program_Run(const Run_Setup& setup) {
     char pattern[] = "/tmp/program_run.XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
@@ -97,7 +111,7 @@ Program_Run::Program_Run(const Run_Setup& setup) {
     }
     files_ = pattern;
     write_file(files_ / "input", setup.input);
-    std::vector<std::string> words = {setup.program};
+    std::vector<std::string> words = {program_to_run(setup)};
     words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
     std::vector<char*> argv(words.size() + 1, nullptr);
     std::transform(words.begin(), words.end(), argv.begin(),

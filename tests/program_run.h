@@ -71,6 +71,8 @@ public:
     Run_Result wait(std::chrono::seconds patience = std::chrono::seconds(30));
 
 private:
+    /// The program itself, or a copy that the user nobody may run.
+    std::string program_to_run(const Run_Setup& setup) const;
     void start_live(const Run_Setup& setup, const std::vector<char*>& argv);
 
     std::filesystem::path files_; ///< its captured input, output and errors

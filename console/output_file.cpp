@@ -1,6 +1,5 @@
 // The temporary file and its rename. Its name stands in a static buffer so
-// that a signal that ends the program can remove it: a program ended by a signal leaves
-// nothing behind, short of SIGKILL.
+// that a signal that ends the program can remove it while it has one.
 #include "console/output_file.h"
 
 #include "console/system_io.h"
@@ -13,6 +12,7 @@
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -70,10 +70,13 @@ std::error_code folder_refuses() {
     return {1, category};
 }
 
-/// Removes the temporary file at the end of the scope unless it was renamed.
+/// The output is written to a file with no name where the file system
+/// allows, so that a SIGKILL leaves nothing behind; it gets a name only just
+/// before the rename. Elsewhere it is a named file from the start. The name
+/// does not grow with the target's, so that any legal name can be written.
 class Temporary_File {
 public:
-    explicit Temporary_File(const fs::path& beside);
+    explicit Temporary_File(const fs::path& folder);
     ~Temporary_File();
     Temporary_File(const Temporary_File&) = delete;
     Temporary_File& operator=(const Temporary_File&) = delete;
@@ -85,14 +88,25 @@ public:
     std::error_code close_and_rename(const fs::path& path);
 
 private:
+    bool open_unnamed(const fs::path& folder);
+    void open_named();
+    std::error_code give_name();
+
     int descriptor_ = -1;
+    bool unnamed_ = false;
     std::error_code error_;
 };
 
-Temporary_File::Temporary_File(const fs::path& beside) {
-    const std::string pattern =
-        (beside.parent_path() / ("." + beside.filename().string() + ".XXXXXX"))
-            .string();
+constexpr std::string_view temporary_stem = ".output.XXXXXX";
+
+/// Why a file cannot be made in a folder: one that takes no new file is
+/// told as such, not as the file's own fault.
+std::error_code making_refused() {
+    return errno == EACCES || errno == EPERM ? folder_refuses() : last_system_error();
+}
+
+Temporary_File::Temporary_File(const fs::path& folder) {
+    const std::string pattern = (folder / temporary_stem).string();
     if (pattern.size() >= temporary_name.size()) {
         error_ = std::make_error_code(std::errc::filename_too_long);
         return;
@@ -105,12 +119,56 @@ Temporary_File::Temporary_File(const fs::path& beside) {
             (void)std::signal(signal_number, SIG_IGN);
         }
     }
+    if (!open_unnamed(folder)) {
+        open_named();
+    }
+}
+
+bool Temporary_File::open_unnamed(const fs::path& folder) {
+    descriptor_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (descriptor_ >= 0) {
+        unnamed_ = true;
+        return true;
+    }
+    // A file system or kernel without unnamed files says so in one of these.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+        return false;
+    }
+    error_ = making_refused();
+    return true;
+}
+
+void Temporary_File::open_named() {
     descriptor_ = mkostemp(temporary_name.data(), O_CLOEXEC);
     if (descriptor_ < 0) {
-        error_ = errno == EACCES || errno == EPERM ? folder_refuses() : last_system_error();
+        error_ = making_refused();
         return;
     }
     temporary_exists = 1;
+}
+
+/// Links the unnamed file under a fresh temporary name, for the rename.
+std::error_code Temporary_File::give_name() {
+    const std::string own = "/proc/self/fd/" + std::to_string(descriptor_);
+    const std::size_t stem = std::strlen(temporary_name.data()) - 6;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::array<unsigned char, 6> random{};
+        if (getentropy(random.data(), random.size()) != 0) {
+            return last_system_error();
+        }
+        for (std::size_t index = 0; index < random.size(); ++index) {
+            temporary_name.at(stem + index) = "abcdefghijklmnopqrstuvwxyz0123456789"[random.at(index) % 36];
+        }
+        if (linkat(AT_FDCWD, own.c_str(), AT_FDCWD, temporary_name.data(),
+                   AT_SYMLINK_FOLLOW) == 0) {
+            temporary_exists = 1;
+            return {};
+        }
+        if (errno != EEXIST) {
+            return making_refused();
+        }
+    }
+    return std::make_error_code(std::errc::file_exists);
 }
 
 Temporary_File::~Temporary_File() {
@@ -131,20 +189,47 @@ Temporary_File::~Temporary_File() {
 std::error_code Temporary_File::close_and_rename(const fs::path& path) {
     // fsync first: after a crash, the name holds the old file or the new one
     // whole, never an empty one.
-    const bool synced = fsync(descriptor_) == 0;
+    if (fsync(descriptor_) != 0) {
+        return last_system_error();
+    }
+    if (unnamed_) {
+        if (const std::error_code error = give_name()) {
+            return error;
+        }
+    }
     const int written = descriptor_;
     descriptor_ = -1;
-    if (!synced || close(written) != 0 ||
-        rename(temporary_name.data(), path.c_str()) != 0) {
+    if (close(written) != 0 || rename(temporary_name.data(), path.c_str()) != 0) {
         return last_system_error();
     }
     temporary_exists = 0;
     return {};
 }
 
+/// Gives the new file the extended attributes (and so the ACLs) of the one
+/// it replaces. One that cannot be set is no failure of the write: the
+/// attributes a user may not set are the system's, not the output's.
+void copy_extended_attributes(const fs::path& from, int to) {
+    const ssize_t size = listxattr(from.c_str(), nullptr, 0);
+    if (size <= 0) {
+        return;
+    }
+    std::string names(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = listxattr(from.c_str(), names.data(), names.size());
+    for (std::size_t at = 0; got > 0 && at < static_cast<std::size_t>(got);
+         at = names.find('\0', at) + 1) {
+        const char* name = names.c_str() + at;
+        const ssize_t length = getxattr(from.c_str(), name, nullptr, 0);
+        std::string value(static_cast<std::size_t>(std::max<ssize_t>(length, 0)), '\0');
+        if (length >= 0 && getxattr(from.c_str(), name, value.data(), value.size()) == length) {
+            (void)fsetxattr(to, name, value.data(), value.size(), 0);
+        }
+    }
+}
+
 std::error_code write_by_rename(const fs::path& path, const struct stat* replaced,
                                 std::string_view text) {
-    Temporary_File temporary(path);
+    Temporary_File temporary(path.has_parent_path() ? path.parent_path() : fs::path("."));
     if (temporary.error()) {
         return temporary.error();
     }
@@ -156,6 +241,10 @@ std::error_code write_by_rename(const fs::path& path, const struct stat* replace
     }
     if (!error && fchmod(temporary.descriptor(), mode_for(replaced)) != 0) {
         error = last_system_error();
+    }
+    // Last: an access ACL is set over the mode bits, as on the old file.
+    if (!error && replaced != nullptr) {
+        copy_extended_attributes(path, temporary.descriptor());
     }
     return error ? error : temporary.close_and_rename(path);
 }

@@ -1,39 +1,72 @@
 // Reading rule_edit's options: --set and --drop as often as wanted, the
-// others once, in the forms "--start 5" and "--start=5".
+// others once, in the forms "--start 5" and "--start=5", and --dry-run.
 #include "edit/command_line.h"
 
 #include "rules/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
 namespace {
 
-Complaint take_set(std::vector<Edit>& edits, const std::string& value) {
-    const std::size_t equals = value.find('=');
-    if (equals == std::string::npos) {
-        return "expected PATTERN=TERM";
-    }
-    Edit edit{{}, Term{}};
-    Complaint complaint =
-        read_pattern(std::string_view(value).substr(0, equals), edit.pattern);
-    if (complaint.empty()) {
-        complaint = read_term(conclusion, std::string_view(value).substr(equals + 1),
-                              *edit.conclusion);
-    }
-    if (complaint.empty()) {
-        edits.push_back(edit);
+constexpr std::string_view blanks = " \t";
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t start = std::min(text.find_first_not_of(blanks), text.size());
+    return text.substr(start, text.find_last_not_of(blanks) + 1 - start);
+}
+
+// An unquoted * reaches the program as file names, which no message about
+// words or terms would explain.
+Complaint with_quoting_hint(Complaint complaint, std::string_view pattern,
+                            std::string_view example) {
+    if (!complaint.empty() && looks_expanded(pattern)) {
+        complaint += " (quote the pattern: " + std::string(example) + ")";
     }
     return complaint;
 }
 
-Complaint take_drop(std::vector<Edit>& edits, const std::string& value) {
-    Edit edit{{}, std::nullopt};
-    Complaint complaint = read_pattern(value, edit.pattern);
+Complaint read_set(const std::string& value, Edit& edit) {
+    const std::size_t equals = value.find('=');
+    if (equals == std::string::npos) {
+        return "expected PATTERN=TERM";
+    }
+    Complaint complaint =
+        read_pattern(std::string_view(value).substr(0, equals), edit.pattern);
+    if (complaint.empty()) {
+        complaint =
+            read_term(conclusion, trimmed(std::string_view(value).substr(equals + 1)),
+                      *edit.conclusion);
+    }
+    return complaint;
+}
+
+Complaint take_set(std::vector<Edit>& edits, const std::string& value) {
+    Edit edit{{}, Term{}};
+    const Complaint complaint = read_set(value, edit);
     if (complaint.empty()) {
         edits.push_back(edit);
     }
-    return complaint;
+    return with_quoting_hint(complaint,
+                             std::string_view(value).substr(0, value.find('=')),
+                             "--set '* * * *=TERM'");
+}
+
+Complaint read_drop(const std::string& value, Edit& edit) {
+    if (value.find('=') != std::string::npos) {
+        return "--drop takes no =TERM; --set PATTERN=TERM sets one";
+    }
+    return read_pattern(value, edit.pattern);
+}
+
+Complaint take_drop(std::vector<Edit>& edits, const std::string& value) {
+    Edit edit{{}, std::nullopt};
+    const Complaint complaint = read_drop(value, edit);
+    if (complaint.empty()) {
+        edits.push_back(edit);
+    }
+    return with_quoting_hint(complaint, value, "--drop '* * * *'");
 }
 
 Complaint take_start(std::optional<std::int32_t>& start, const std::string& value) {
@@ -58,7 +91,7 @@ Edit_Command read_edit_command(const std::vector<std::string>& arguments) {
     Edit_Command command;
     const Command_Grammar grammar{
         edit_description(),
-        {},
+        {{"--dry-run", &command.dry_run}},
         {{"--keep",
           [&](const std::string& keep) { return take_keep(command.keep, keep); }},
          {"--set",

@@ -1,6 +1,6 @@
 // rule_edit's description and command line: the rule files, which
 // conclusion a situation keeps, the edits in their order, the first rule
-// number and the output file.
+// number, the output file, and whether only to tell what the edit would do.
 #pragma once
 
 #include "console/command_line.h"
@@ -25,6 +25,8 @@ struct Edit_Command {
     std::optional<std::int32_t> start;
     /// Nothing, or "-", for standard output.
     std::optional<std::string> output;
+    /// Tell what the edit would do instead of writing the rules.
+    bool dry_run = false;
 };
 
 Edit_Command read_edit_command(const std::vector<std::string>& arguments);

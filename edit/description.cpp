@@ -27,11 +27,28 @@ error names the conclusions dropped.
          {"-o", "FILE",
           "write the rules to FILE, whole or not at all,\n"
           "instead of standard output; FILE may be one of the\n"
-          "rule files read\n"}},
+          "rule files read\n"},
+         {"--dry-run", "",
+          "write nothing; tell instead each conflict decided\n"
+          "and each situation set, added or dropped, with the\n"
+          "counts\n"}},
         R"(PATTERN is four words, one for each of Puck_Position, Possession, Game_Score
-and Game_Time: a term of it, as rule files write it, or * for any. --set and
---drop apply after the files, in the order given:
+and Game_Time: a term of it, as rule files write it, or * for any. A fifth
+word matches the situation's Desired_Position as it stands when the option
+applies, or with * any Desired_Position, so that it matches no situation
+without a rule. Blanks around = do not count. Once --keep has decided each
+conflict, --set and --drop apply in the order given, each to what the ones
+before it left:
   rule_edit --set '* * AHE END=DDEF' -o rules.txt rules.txt
+  rule_edit --set '* * * * DOFF=SOFF' --drop '* * * * NEU' rules.txt
+Quote each PATTERN, or the shell makes file names of its *.
+
+--dry-run tells, on standard output, lines such as
+  decide SDEF OWN BEH 1ST: ONEU (drops NEU)
+  set SDEF OWN BEH 2ND: NEU -> SOFF
+  add SDEF OWN BEH END: SOFF
+  drop DOFF OPP AHE END: DOFF
+in situation order, then the counts; the exit status is the edit's.
 
 Malformed lines are told on standard error as FILE:LINE: what is wrong, and
 nothing is written.

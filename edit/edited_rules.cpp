@@ -11,7 +11,8 @@ Edited_Rules edit_rules(const Rule_Base& base, Keep keep,
     }
     for (const Edit& edit : edits) {
         for (std::size_t situation = 0; situation < situation_count; ++situation) {
-            if (edit.pattern.matches(situation_at(situation))) {
+            if (edit.pattern.matches(situation_at(situation),
+                                     rules.conclusions.at(situation))) {
                 rules.conclusions.at(situation) = edit.conclusion;
                 rules.edited.set(situation);
             }
@@ -25,7 +26,8 @@ std::string rule_lines(const Edited_Rules& rules, std::int32_t start) {
     std::int32_t number = start;
     for (std::size_t situation = 0; situation < situation_count; ++situation) {
         if (const std::optional<Term> decided = rules.conclusions.at(situation)) {
-            format_rule_line(lines, rule_for(number, situation_at(situation), *decided));
+            format_rule_line(lines,
+                             rule_for(number, situation_at(situation), *decided));
             number = rule_number_after(number, 1);
         }
     }

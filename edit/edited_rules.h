@@ -26,7 +26,8 @@ struct Edited_Rules {
     std::bitset<situation_count> edited;
 };
 
-/// Each situation's conclusion under `keep`, then the edits in their order.
+/// Each situation's conclusion under `keep`, then the edits in their order,
+/// so that a pattern's fifth word meets what the edits before it left.
 Edited_Rules edit_rules(const Rule_Base& base, Keep keep,
                         const std::vector<Edit>& edits);
 

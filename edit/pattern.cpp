@@ -43,13 +43,38 @@ std::string other_premises_with(Variable variable, std::string_view text) {
     return names.empty() ? "" : " (it is a " + listed(names) + " term)";
 }
 
+/// Reads a pattern word: a term of `variable`, or "*" for nothing.
+Complaint read_word(Variable variable, std::string_view word,
+                    std::optional<Term>& term) {
+    term = std::nullopt;
+    if (word == any_term) {
+        return {};
+    }
+    Term found = 0;
+    Complaint complaint = read_term(variable, word, found);
+    if (complaint.empty()) {
+        term = found;
+    }
+    return complaint;
+}
+
+bool is_term_of_any(std::string_view word) {
+    return find_term(conclusion, word) ||
+           std::any_of(premises.begin(), premises.end(),
+                       [&](Variable premise) { return find_term(premise, word); });
+}
+
 } // namespace
 
-bool Pattern::matches(const Situation& situation) const {
+bool Pattern::matches(const Situation& situation, std::optional<Term> current) const {
     for (std::size_t place = 0; place < terms.size(); ++place) {
         if (terms.at(place) && *terms.at(place) != situation.at(place)) {
             return false;
         }
+    }
+    if (concluded &&
+        (!current || (desired_position && *desired_position != *current))) {
+        return false;
     }
     return true;
 }
@@ -57,22 +82,30 @@ bool Pattern::matches(const Situation& situation) const {
 Complaint read_pattern(std::string_view text, Pattern& pattern) {
     static_assert(premises.size() == 4, "the complaint below counts the words");
     const std::vector<std::string_view> words = words_of(text);
-    if (words.size() != premises.size()) {
-        return "a pattern is four words, one for each of " + premise_names();
+    if (words.size() != premises.size() && words.size() != premises.size() + 1) {
+        return "a pattern is four words, one for each of " + premise_names() +
+               ", and perhaps a fifth for " + std::string(variable_name(conclusion));
     }
     for (std::size_t place = 0; place < premises.size(); ++place) {
-        if (words[place] == any_term) {
-            pattern.terms.at(place) = std::nullopt;
-            continue;
-        }
-        Term term = 0;
-        if (Complaint complaint = read_term(premises.at(place), words[place], term);
+        if (Complaint complaint =
+                read_word(premises.at(place), words[place], pattern.terms.at(place));
             !complaint.empty()) {
             return complaint;
         }
-        pattern.terms.at(place) = term;
     }
-    return {};
+    pattern.concluded = words.size() > premises.size();
+    pattern.desired_position = std::nullopt;
+    return pattern.concluded
+               ? read_word(conclusion, words.back(), pattern.desired_position)
+               : Complaint{};
+}
+
+bool looks_expanded(std::string_view text) {
+    const std::vector<std::string_view> words = words_of(text);
+    return words.size() < premises.size() &&
+           std::any_of(words.begin(), words.end(), [](std::string_view word) {
+               return word != any_term && !is_term_of_any(word);
+           });
 }
 
 Complaint read_term(Variable variable, std::string_view text, Term& term) {

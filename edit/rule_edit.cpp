@@ -5,6 +5,7 @@
 #include "console/listing.h"
 #include "console/output_file.h"
 #include "edit/command_line.h"
+#include "edit/edit_plan.h"
 #include "rules/report.h"
 #include "rules/rule_files.h"
 #include "rules/situation.h"
@@ -60,6 +61,9 @@ Exit_Status edit_rule_base(const std::vector<std::string>& arguments,
     }
     const Keep keep = command.keep.value_or(Keep::last);
     const Edited_Rules rules = edit_rules(read.base, keep, command.edits);
+    if (command.dry_run) {
+        return print(edit_plan(read.base, keep, rules), console.out, console.messages);
+    }
     const Exit_Status status =
         write_output(command.output, rule_lines(rules, command.start.value_or(0)), console.out,
                      console.messages);

@@ -8,5 +8,6 @@
 /// output unless -o names a file; "-" reads standard input. sound when the
 /// rules are written, conflicts or not; faulty when a line is malformed;
 /// failed when a file cannot be read or written or the command line is
-/// wrong. Nothing is written unless the status is sound.
+/// wrong. Nothing is written unless the status is sound. With --dry-run,
+/// tells on standard output what it would do instead, with the same status.
 extern const Program rule_edit;

@@ -132,7 +132,9 @@ TEST(Edit_Program, tells_when_standard_output_cannot_be_written) {
     write_file(folder.path() / "empty.txt", "");
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--set", "* * * *=NEU", "empty.txt"},
-          std::vector<std::string>{"-o", "-", "--set", "* * * *=NEU", "empty.txt"}}) {
+          std::vector<std::string>{"-o", "-", "--set", "* * * *=NEU", "empty.txt"},
+          std::vector<std::string>{"--dry-run", "--set", "* * * *=NEU", "empty.txt"}}) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
         Run_Setup setup{built_program("rule_edit"), arguments, folder.path()};
         setup.output_to = "/dev/full";
         const Run_Result run = run_program(setup);

@@ -24,6 +24,29 @@ volatile std::sig_atomic_t temporary_exists = 0;
 
 constexpr std::array<int, 3> ending_signals = {SIGHUP, SIGINT, SIGTERM};
 
+/// Holds the ending signals back while a temporary file gets or loses its
+/// name and the flag says so, so that the handler never misses the file nor
+/// removes a name that is not its own.
+class Ending_Signals_Held {
+public:
+    Ending_Signals_Held() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal_number : ending_signals) {
+            sigaddset(&held, signal_number);
+        }
+        (void)sigprocmask(SIG_BLOCK, &held, &before_);
+    }
+    ~Ending_Signals_Held() { (void)sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    Ending_Signals_Held(const Ending_Signals_Held&) = delete;
+    Ending_Signals_Held& operator=(const Ending_Signals_Held&) = delete;
+    Ending_Signals_Held(Ending_Signals_Held&&) = delete;
+    Ending_Signals_Held& operator=(Ending_Signals_Held&&) = delete;
+
+private:
+    sigset_t before_{};
+};
+
 extern "C" void remove_temporary_and_end(int signal_number) {
     if (temporary_exists != 0) {
         (void)unlink(temporary_name.data());
@@ -139,6 +162,7 @@ bool Temporary_File::open_unnamed(const fs::path& folder) {
 }
 
 void Temporary_File::open_named() {
+    const Ending_Signals_Held held;
     descriptor_ = mkostemp(temporary_name.data(), O_CLOEXEC);
     if (descriptor_ < 0) {
         error_ = making_refused();
@@ -159,6 +183,7 @@ std::error_code Temporary_File::give_name() {
         for (std::size_t index = 0; index < random.size(); ++index) {
             temporary_name.at(stem + index) = "abcdefghijklmnopqrstuvwxyz0123456789"[random.at(index) % 36];
         }
+        const Ending_Signals_Held held;
         if (linkat(AT_FDCWD, own.c_str(), AT_FDCWD, temporary_name.data(),
                    AT_SYMLINK_FOLLOW) == 0) {
             temporary_exists = 1;
@@ -199,7 +224,11 @@ std::error_code Temporary_File::close_and_rename(const fs::path& path) {
     }
     const int written = descriptor_;
     descriptor_ = -1;
-    if (close(written) != 0 || rename(temporary_name.data(), path.c_str()) != 0) {
+    if (close(written) != 0) {
+        return last_system_error();
+    }
+    const Ending_Signals_Held held;
+    if (rename(temporary_name.data(), path.c_str()) != 0) {
         return last_system_error();
     }
     temporary_exists = 0;
@@ -312,23 +341,19 @@ Replacement_Lock::Replacement_Lock(const std::optional<std::string>& path) {
     // is opened and waited for in turn.
     for (;;) {
         file_.reset(open(path->c_str(), O_RDONLY | O_CLOEXEC));
-        if (!file_.is_open() || !regular_file_on(file_.get())) {
+        identity_ = file_.is_open() ? regular_file_on(file_.get()) : std::nullopt;
+        if (!identity_) {
             file_.reset();
             return;
         }
         int locked = 0;
         while ((locked = flock(file_.get(), LOCK_EX)) != 0 && errno == EINTR) {
         }
-        const std::optional<File_Identity> named = regular_file_named(*path);
         // A file system without locks is written as it would be without them.
-        if (locked != 0 || (named && *named == *regular_file_on(file_.get()))) {
+        if (locked != 0 || regular_file_named(*path) == identity_) {
             return;
         }
     }
-}
-
-std::optional<File_Identity> Replacement_Lock::file() const {
-    return file_.is_open() ? regular_file_on(file_.get()) : std::nullopt;
 }
 
 bool replaces_one_of(const std::optional<std::string>& path,

@@ -35,10 +35,11 @@ public:
     explicit Replacement_Lock(const std::optional<std::string>& path);
 
     /// The file locked, which its reader must read without a lock of its own.
-    std::optional<File_Identity> file() const;
+    const std::optional<File_Identity>& file() const { return identity_; }
 
 private:
     Descriptor file_;
+    std::optional<File_Identity> identity_;
 };
 
 /// Whether `path` would replace one of the files read; then that is told:

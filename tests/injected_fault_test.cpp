@@ -345,3 +345,38 @@ INSTANTIATE_TEST_SUITE_P(Each_Run, Injected_Faults, testing::ValuesIn(faulted_ru
                          });
 
 } // namespace
+
+namespace {
+
+// A signal that ends rule_export while -o's file is being made: SIGKILL
+// before the rename finds a file with no name yet, and SIGTERM as it gets
+// its name one that the program removes. Either way the old file stays and
+// nothing is left beside it.
+TEST(Ending_Signals, leave_the_old_file_and_no_temporary_one) {
+    const std::string strace = find_on_path("strace");
+    ASSERT_FALSE(strace.empty()) << "strace is missing: install Debian's package strace";
+    struct Row {
+        const char* call;
+        const char* signal;
+    };
+    for (const Row& row : {Row{"fsync", "SIGKILL"}, Row{"linkat", "SIGTERM"},
+                           Row{"fsync", "SIGTERM"}, Row{"write", "SIGHUP"}}) {
+        SCOPED_TRACE(std::string(row.signal) + " at " + row.call);
+        const Scratch_Folder folder;
+        for (const auto& [name, content] : starting_files()) {
+            write_file(folder.path() / name, content);
+        }
+
+        const Run_Result run = run_program(
+            {strace,
+             {"-f", "-qq", "-o", "/dev/null", "-e",
+              std::string("inject=") + row.call + ":signal=" + row.signal + ":when=1",
+              built_program("rule_export"), "-o", "engine.fis", "rules.txt"},
+             folder.path()});
+
+        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(files_in(folder.path()), starting_files());
+    }
+}
+
+} // namespace

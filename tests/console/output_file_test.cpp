@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -188,6 +189,52 @@ TEST(Output_File, a_file_size_limit_is_told_and_leaves_nothing_behind) {
                           : std::vector<std::string>{"rules.txt"};
         EXPECT_EQ(left, expected);
     }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The temporary name does not grow with the target's: the longest name a
+// folder takes is written, and replaced, with nothing left beside it.
+TEST(Output_File, takes_the_longest_name_the_folder_takes) {
+    const Scratch_Folder folder;
+    const fs::path longest = folder.path() / std::string(255, 'e');
+
+    EXPECT_FALSE(replace_file(longest, "first\n"));
+    EXPECT_FALSE(replace_file(longest, "second\n"));
+
+    EXPECT_EQ(read_file(longest), "second\n");
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{std::string(255, 'e')});
+}
+
+// Extended attributes, and so ACLs, go over to the new file as its mode does.
+TEST(Output_File, a_replaced_file_keeps_its_extended_attributes) {
+    const Scratch_Folder folder;
+    const fs::path engine = folder.path() / "engine.fll";
+    write_file(engine, "old\n");
+    const std::string value = "kept";
+    ASSERT_EQ(setxattr(engine.c_str(), "user.rule_writer_test", value.data(), value.size(), 0), 0)
+        << "the scratch folder's file system takes no user attributes";
+
+    EXPECT_FALSE(replace_file(engine, "new\n"));
+
+    std::string read_back(16, '\0');
+    const ssize_t size =
+        getxattr(engine.c_str(), "user.rule_writer_test", read_back.data(), read_back.size());
+    ASSERT_GE(size, 0) << "the attribute was dropped";
+    read_back.resize(static_cast<std::size_t>(size));
+    EXPECT_EQ(read_back, value);
+    EXPECT_EQ(read_file(engine), "new\n");
 }
 
 } // namespace

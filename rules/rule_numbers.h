@@ -1,37 +1,42 @@
-// Which rule numbers a rule base uses more than once, and where. Numbers
-// first used one after the other on consecutive lines, as a batch is, take
-// one entry together, so memory grows with the runs of numbers, not the lines.
+// Which rule numbers a rule base uses more than once, and where. Numbers used
+// one after the other on consecutive lines, as a batch is, take one run
+// together, and a run takes 16 bytes: memory grows with the runs, a few bytes
+// a rule at most, never with the places the rules stand at.
 #pragma once
 
 #include "rules/rule_base.h"
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class Rule_Numbers {
 public:
-    /// Counts a use of the place's number: the first use of a number extends
-    /// the run it follows, when it stands on the line after that run's last,
-    /// or opens a run of its own; a later use is a reuse, and the number's
-    /// first place, found from its run, is listed before it.
+    /// Counts a use of the place's number; one that goes on from the run
+    /// before it, on the next line of the same file, lengthens that run.
     void add(const Rule_Place& place);
 
-    /// Rule numbers used more than once, in increasing order, with their uses.
-    const std::map<std::int32_t, Uses>& reused() const { return reused_; }
+    /// Rule numbers used more than once, in increasing order, with their
+    /// uses in the order read; worked out from the runs when first asked.
+    const std::map<std::int32_t, Uses>& reused() const;
 
 private:
-    /// A run of rule numbers: the key of first_uses_ and the `length - 1`
-    /// numbers after it, first used in that order on consecutive lines of one
-    /// file from `first_line` on. A batch is one run, and so are passes that
-    /// number on into the same file.
+    /// Rule numbers from `first` on, used in that order on consecutive lines
+    /// of one file from the line `start` gives.
     struct Number_Run {
-        std::uint64_t length;
-        std::size_t file;
-        std::uint64_t first_line;
+        std::int32_t first;
+        std::uint32_t length;
+        /// The file in the top bits and the line below, so that runs sort
+        /// in the order they were read.
+        std::uint64_t start;
     };
+    static_assert(sizeof(Number_Run) == 16, "a run takes 16 bytes");
 
-    /// Every number used so far lies in exactly one run; keyed by its first.
-    std::map<std::int32_t, Number_Run> first_uses_;
-    /// Only numbers used more than once; they stay in their runs as well.
-    std::map<std::int32_t, Uses> reused_;
+    static std::uint64_t start_of(const Rule_Place& place);
+    static Rule_Place place_in(const Number_Run& run, std::int64_t number);
+    void find_reuses() const;
+
+    std::vector<Number_Run> runs_;
+    mutable std::map<std::int32_t, Uses> reused_;
+    mutable bool found_ = true;
 };

@@ -26,6 +26,12 @@ feet at k-1 and k+1, and the variable runs from 0 to its last term's k.
          {"--keep", "first|last",
           "give a situation whose rules disagree only the\n"
           "conclusion of its first or last rule read\n"},
+         {"--clamp", "",
+          "take an input beyond its range at the nearest\n"
+          "end (fll only)\n"},
+         {"--default", "VALUE",
+          "answer VALUE, a finite number, where no rule\n"
+          "fires, instead of NaN (fll and fcl only)\n"},
          {"-o", "FILE",
           "write the engine to FILE, whole or not at all,\n"
           "instead of standard output\n"}},

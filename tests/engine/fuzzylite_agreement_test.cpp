@@ -4,9 +4,13 @@
 // files and options at the same points. The answers must agree within 1e-9,
 // and be NaN at the same points. The test command installs fuzzylite.
 #include "engine/controller.h"
+#include "export/command_line.h"
 #include "export/engine_formats.h"
+#include "export/rule_export.h"
 #include "rules/situation.h"
 
+#include "expected_rules.h"
+#include "in_process_run.h"
 #include "program_run.h"
 #include "reference_points.h"
 #include "writer_sessions.h"
@@ -194,7 +198,7 @@ TEST_P(Reference, the_evaluator_gives_fuzzylites_answer_at_every_telling_point) 
     const std::vector<Inputs> points = reference_points(controller);
     const Scratch_Folder folder;
     const std::vector<double> theirs =
-        fuzzylite_answers(folder.path(), format_named(engine_formats, "fll")->write(controller), points);
+        fuzzylite_answers(folder.path(), format_named(engine_formats, "fll")->write.text({controller}), points);
     ASSERT_GT(std::count_if(theirs.begin(), theirs.end(),
                             [](double answer) { return !std::isnan(answer); }),
               1000);
@@ -224,5 +228,63 @@ INSTANTIATE_TEST_SUITE_P(
                     Controller_Case{"clamped_on_the_rink_with_a_default",
                                     {rink(), Keep::last, true, 1000}}),
     [](const testing::TestParamInfo<Controller_Case>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+/// The whole base as rule lines, one batch a pass.
+std::string whole_rule_file() {
+    const auto name = [](Variable variable, int code) {
+        return std::string(term_text(variable, term_of(variable, static_cast<Term_Code>(code))));
+    };
+    std::string text;
+    std::int32_t number = 0;
+    for (const Pass& pass : whole_base()) {
+        text += expected_batch(number, name(Variable::Puck_Position, pass.puck),
+                               name(Variable::Possession, pass.possession),
+                               name(conclusion, pass.desired));
+        number += 12;
+    }
+    return text;
+}
+
+// The options as rule_export reads them, its FLL loaded by fuzzylite, and the
+// evaluator of the controller those options make.
+TEST(Exported_Options, clamp_and_default_make_fuzzylite_answer_as_the_evaluator) {
+    const std::vector<std::string> rows[] = {
+        {"--clamp"},
+        {"--default=-1.5", "--keep=first"},
+        {"--clamp", "--default", "1000", "--range=Puck_Position=0:200",
+         "--range=Game_Time=0:60", "--range=Desired_Position=-100:100"},
+    };
+    for (const std::vector<std::string>& options : rows) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        const Scratch_Folder folder;
+        std::vector<std::string> arguments = options;
+        arguments.push_back("rules.txt");
+        const In_Process_Run run =
+            run_in_process(rule_export, folder.path(), arguments, {{"rules.txt", whole_rule_file()}});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const Controller controller =
+            controller_of(whole_rule_base(), read_export_command(arguments).controller);
+        const Evaluator evaluator(controller);
+        const std::vector<Inputs> points = reference_points(controller);
+
+        const std::vector<double> theirs = fuzzylite_answers(folder.path(), run.output, points);
+
+        for (std::size_t at = 0; at < points.size(); ++at) {
+            const double ours = evaluator.evaluate(points[at]);
+            if (std::isnan(theirs[at])) {
+                EXPECT_TRUE(std::isnan(ours)) << point_text(points[at]) << " gives " << ours;
+            } else {
+                EXPECT_NEAR(ours, theirs[at], 1e-9) << point_text(points[at]);
+            }
+        }
+        // Beyond the ranges, with no rule firing, the options decide.
+        const double far_off = evaluator.evaluate({-1e9, 1e9, -1e9, 1e9});
+        EXPECT_EQ(std::isnan(far_off), !controller.clamp && std::isnan(controller.default_value));
+    }
+}
 
 } // namespace

@@ -19,8 +19,8 @@
 namespace {
 
 const std::string usage = "usage: rule_export [--format fll|fcl|fis] [--range "
-                          "VARIABLE=LOW:HIGH]... [--keep first|last] [-o FILE] "
-                          "FILE...\n"
+                          "VARIABLE=LOW:HIGH]... [--keep first|last] [--clamp] "
+                          "[--default VALUE] [-o FILE] FILE...\n"
                           "       rule_export --help | --version\n";
 
 const std::string sdef_own = expected_batch(0, "SDEF", "OWN", "NEU");
@@ -52,11 +52,26 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
     };
     const Row rows[] = {
         {{"--all", "a"},
-         "unknown option '--all': rule_export knows --format, --range, --keep, -o, "
-         "--help and --version"},
+         "unknown option '--all': rule_export knows --format, --range, --keep, --clamp, "
+         "--default, -o, --help and --version"},
         {{"-O", "x", "a"},
-         "unknown option '-O': rule_export knows --format, --range, --keep, -o, --help "
-         "and --version"},
+         "unknown option '-O': rule_export knows --format, --range, --keep, --clamp, "
+         "--default, -o, --help and --version"},
+        {{"--clamp=yes", "a"},
+         "unknown option '--clamp=yes': rule_export knows --format, --range, --keep, "
+         "--clamp, --default, -o, --help and --version"},
+        {{"--default", "nan", "a"}, "bad --default 'nan': 'nan' is not a number"},
+        {{"--default=-inf", "a"}, "bad --default '-inf': '-inf' is not a number"},
+        {{"--default", "1e999", "a"}, "bad --default '1e999': '1e999' is not a number"},
+        {{"--default", "", "a"}, "bad --default '': '' is not a number"},
+        {{"--default", "1", "--default", "2", "a"},
+         "bad --default '2': a default is given already"},
+        {{"a", "--default"}, "no value for option '--default'"},
+        {{"--clamp", "--format", "fis", "a"}, "cannot export 'fis': --clamp needs fll"},
+        {{"--clamp", "--format", "fcl", "a"}, "cannot export 'fcl': --clamp needs fll"},
+        {{"--clamp", "-o", "e.FIS", "a"}, "cannot export 'fis': --clamp needs fll"},
+        {{"--default", "0", "--format", "fis", "a"},
+         "cannot export 'fis': --default needs fll or fcl"},
         {{"--keep", "middle", "a"}, "bad --keep 'middle': keep first or last"},
         {{"--range", "Game_Time=0:3e-6", "a"},
          "bad --range 'Game_Time=0:3e-6': neighbouring peaks must stand at least 1e-06 "
@@ -133,7 +148,8 @@ TEST(Rule_Export, tells_its_version_and_how_to_use_it) {
     EXPECT_EQ(version.output, "rule_export 1.0.0\n");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind(usage, 0), 0U);
-    for (const char* option : {"--format", "--range", "-o", "Exit status"}) {
+    for (const char* option :
+         {"--format", "--range", "--clamp", "--default", "-o", "Exit status"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(version.errors + help.errors, "");
@@ -245,6 +261,38 @@ TEST(Rule_Export, exports_an_empty_rule_base_as_an_engine_without_rules) {
             run.errors,
             "rule_export: no rules read: the engine has none and answers nothing\n");
         EXPECT_EQ(count_of(run.output, "DOFF"), 2U) << format << " keeps all its terms";
+    }
+}
+
+// Inputs only are held to their ranges; Desired_Position's own range is the
+// centroid's and needs no lock.
+TEST(Rule_Export, writes_the_clamp_and_the_default_where_the_format_holds_them) {
+    struct Row {
+        std::vector<std::string> arguments;
+        std::vector<std::pair<std::string, std::size_t>> counts;
+    };
+    const Row rows[] = {
+        {{"a"},
+         {{"lock-range: true\n", 0}, {"lock-range: false\n", 5}, {"default: nan\n", 1}}},
+        {{"--clamp", "a"},
+         {{"lock-range: true\n", 4}, {"lock-range: false\n", 1}, {"default: nan\n", 1}}},
+        {{"--default=-1.5", "a"}, {{"lock-range: true\n", 0}, {"default: -1.5\n", 1}}},
+        {{"--clamp", "--default", "1e+300", "a"},
+         {{"lock-range: true\n", 4}, {"default: 1e+300\n", 1}}},
+        {{"--format", "fcl", "a"}, {{"DEFAULT", 0}}},
+        {{"--format", "fcl", "--default", "-2", "a"},
+         {{"    METHOD : COG;\n    DEFAULT := -2.0;\n    RANGE := (0.0 .. 6.0);\n", 1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.arguments));
+        const Scratch_Folder folder;
+        const Export_Run run = export_in(folder, row.arguments, {{"a", sdef_own}});
+
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, "");
+        for (const auto& [part, count] : row.counts) {
+            EXPECT_EQ(count_of(run.output, part), count) << part;
+        }
     }
 }
 

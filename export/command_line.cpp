@@ -4,6 +4,7 @@
 #include "export/command_line.h"
 
 #include "engine/options.h"
+#include "export/c_header.h"
 #include "rules/options.h"
 
 namespace {
@@ -31,6 +32,7 @@ std::optional<Failure> unheld_option(const Export_Command& command) {
         {command.controller.clamp, "--clamp", &Engine_Writer::holds_clamp},
         {command.controller.default_value.has_value(), "--default",
          &Engine_Writer::holds_default},
+        {command.named, "--name", &Engine_Writer::holds_name},
     };
     for (const auto& option : asked) {
         if (option.given && !(format.write.*option.holds)) {
@@ -54,16 +56,32 @@ Export_Command read_export_command(const std::vector<std::string>& arguments) {
                    ? ""
                    : "the formats are " + format_names(engine_formats, ", ", " and ");
     };
+    const auto take_name = [&](const std::string& name) -> Complaint {
+        if (command.named) {
+            return "a name is given already";
+        }
+        command.named = true;
+        command.name = name;
+        return why_not_a_c_name(name);
+    };
     Controller_Options& controller = command.controller;
     const Command_Grammar grammar{
         export_description(),
         {{"--clamp", &controller.clamp}},
         {{"--format", take_format},
-         {"--range", [&](const std::string& range) { return take_range(controller.spans, range); }},
-         {"--keep", [&](const std::string& keep) { return take_keep(controller.keep, keep); }},
+         {"--range",
+          [&](const std::string& range) {
+              return take_range(controller.spans, range);
+          }},
+         {"--keep",
+          [&](const std::string& keep) { return take_keep(controller.keep, keep); }},
          {"--default",
-          [&](const std::string& value) { return take_default(controller.default_value, value); }},
-         {"-o", [&](const std::string& name) { return take_output(command.output, name); }}}};
+          [&](const std::string& value) {
+              return take_default(controller.default_value, value);
+          }},
+         {"--name", take_name},
+         {"-o",
+          [&](const std::string& name) { return take_output(command.output, name); }}}};
     command.arguments = read_arguments(arguments, grammar);
     if (!command.arguments.error && !command.arguments.only_prints()) {
         command.arguments.error = unheld_option(command);

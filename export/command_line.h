@@ -20,6 +20,7 @@ struct Export_Command {
     Controller_Options controller;
     /// The C header's function.
     std::string name = "desired_position";
+    bool named = false;
     /// Nothing, or "-", for standard output.
     std::optional<std::string> output;
 

@@ -4,6 +4,7 @@
 #include "export/engine_formats.h"
 
 #include "console/number_text.h"
+#include "export/c_header.h"
 
 #include <algorithm>
 #include <array>
@@ -59,7 +60,8 @@ void append_fll_terms(std::string& text, const Controller& engine, Variable vari
     }
 }
 
-void append_fll_variable(std::string& text, const Controller& engine, Variable variable) {
+void append_fll_variable(std::string& text, const Controller& engine,
+                         Variable variable) {
     const bool output = variable == conclusion;
     text.append(output ? "OutputVariable: " : "InputVariable: ")
         .append(variable_name(variable))
@@ -201,11 +203,12 @@ std::string fis_text(const Engine_Source& source) {
 
 } // namespace
 
-const std::array<Engine_Format, 3> engine_formats = {{
+const std::array<Engine_Format, 4> engine_formats = {{
     {"fll", {"fll", ""}, {fll_text, true, true, false}},
     // IEC 61131-7 has DEFAULT, but nothing that holds an input to its range.
     {"fcl", {"fcl", ""}, {fcl_text, false, true, false}},
     {"fis", {"fis", ""}, {fis_text, false, false, false}},
+    {"c", {"h", ""}, {c_header_text, true, true, true}},
 }};
 
 std::string fcl_number_text(double value) {

@@ -34,7 +34,7 @@ struct Engine_Writer {
 using Engine_Format = Output_Format<Engine_Writer>;
 
 /// FLL first: it is written when nothing chooses another.
-extern const std::array<Engine_Format, 3> engine_formats;
+extern const std::array<Engine_Format, 4> engine_formats;
 
 /// number_text with a decimal point before any exponent (`1.0e+09`), as an
 /// IEC 61131-3 real literal has it.

@@ -18,7 +18,9 @@ namespace {
 std::string listed_terms(const std::vector<Given_Conclusion>& conclusions) {
     std::vector<std::string_view> names(conclusions.size());
     std::transform(conclusions.begin(), conclusions.end(), names.begin(),
-                   [](const Given_Conclusion& given) { return term_text(conclusion, given.term); });
+                   [](const Given_Conclusion& given) {
+                       return term_text(conclusion, given.term);
+                   });
     return listed(names);
 }
 
@@ -27,7 +29,8 @@ void warn_of_doubts(const Export_Command& command, const Rule_Base& base,
                     const Messages& messages) {
     if (!command.controller.keep) {
         for (const Conflict& conflict : conflicts_of(base)) {
-            messages.tell({"conflict in", situation_terms(situation_at(conflict.situation)),
+            messages.tell({"conflict in",
+                           situation_terms(situation_at(conflict.situation)),
                            "rules give " + listed_terms(conflict.conclusions) +
                                "; exported as they stand"});
         }
@@ -72,8 +75,8 @@ Exit_Status export_rule_base(const std::vector<std::string>& arguments,
         return *settled;
     }
     Read_Rule_Base read;
-    if (const auto stop =
-            read_rule_base({command.arguments.files, command.output, "exported"}, console, read)) {
+    if (const auto stop = read_rule_base(
+            {command.arguments.files, command.output, "exported"}, console, read)) {
         return *stop;
     }
     const Controller controller = controller_of(read.base, command.controller);

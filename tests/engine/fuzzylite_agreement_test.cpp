@@ -13,8 +13,8 @@
 #include "in_process_run.h"
 #include "program_run.h"
 #include "reference_points.h"
-#include "writer_sessions.h"
 #include "scratch_folder.h"
+#include "writer_sessions.h"
 
 #include <gtest/gtest.h>
 
@@ -98,14 +98,17 @@ TEST_P(Agreement, gives_fuzzylites_answer_at_every_sample_point) {
     ASSERT_NE(fuzzylite, "")
         << "fuzzylite is missing: install Debian's package fuzzylite";
     const Scratch_Folder folder;
-    ASSERT_EQ(
-        run_program(
-            {built_program("rule_writer"), {}, folder.path(), session_for(the_case.passes)})
-            .status,
-        0);
+    ASSERT_EQ(run_program({built_program("rule_writer"),
+                           {},
+                           folder.path(),
+                           session_for(the_case.passes)})
+                  .status,
+              0);
     std::vector<std::string> arguments = the_case.options;
     arguments.insert(arguments.end(), {"-o", "engine.fll", "rules.txt"});
-    ASSERT_EQ(run_program({built_program("rule_export"), arguments, folder.path()}).status, 0);
+    ASSERT_EQ(
+        run_program({built_program("rule_export"), arguments, folder.path()}).status,
+        0);
     // The two programs take the same options alike.
     std::vector<std::string> view_arguments = the_case.options;
     view_arguments.insert(view_arguments.end(), {"--csv", "rules.txt"});
@@ -150,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    rink_and_game},
                     Agreement_Case{"full_base_with_peaks_within_the_tolerance",
                                    whole_base(), peaks_within_tolerance},
-                    Agreement_Case{"full_base_keeping_the_last_conclusion", whole_base(),
+                    Agreement_Case{"full_base_keeping_the_last_conclusion",
+                                   whole_base(),
                                    {"--keep=last"}}),
     [](const testing::TestParamInfo<Agreement_Case>& info) { return info.param.name; });
 
@@ -179,7 +183,8 @@ Rule_Base whole_rule_base() {
             for (const Term time : Terms_Of(Variable::Game_Time)) {
                 const Situation situation = {
                     term_of(Variable::Puck_Position, static_cast<Term_Code>(pass.puck)),
-                    term_of(Variable::Possession, static_cast<Term_Code>(pass.possession)),
+                    term_of(Variable::Possession,
+                            static_cast<Term_Code>(pass.possession)),
                     score, time};
                 const Term desired =
                     term_of(conclusion, static_cast<Term_Code>(pass.desired));
@@ -197,15 +202,17 @@ TEST_P(Reference, the_evaluator_gives_fuzzylites_answer_at_every_telling_point) 
     const Evaluator evaluator(controller);
     const std::vector<Inputs> points = reference_points(controller);
     const Scratch_Folder folder;
-    const std::vector<double> theirs =
-        fuzzylite_answers(folder.path(), format_named(engine_formats, "fll")->write.text({controller}), points);
+    const std::vector<double> theirs = fuzzylite_answers(
+        folder.path(), format_named(engine_formats, "fll")->write.text({controller}),
+        points);
     ASSERT_GT(std::count_if(theirs.begin(), theirs.end(),
                             [](double answer) { return !std::isnan(answer); }),
               1000);
     for (std::size_t at = 0; at < points.size(); ++at) {
         const double ours = evaluator.evaluate(points[at]);
         if (std::isnan(theirs[at])) {
-            EXPECT_TRUE(std::isnan(ours)) << point_text(points[at]) << " gives " << ours;
+            EXPECT_TRUE(std::isnan(ours))
+                << point_text(points[at]) << " gives " << ours;
         } else {
             EXPECT_NEAR(ours, theirs[at], 1e-9) << point_text(points[at]);
         }
@@ -227,7 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Controller_Case{"with_a_default", {{}, Keep::first, false, -1.5}},
                     Controller_Case{"clamped_on_the_rink_with_a_default",
                                     {rink(), Keep::last, true, 1000}}),
-    [](const testing::TestParamInfo<Controller_Case>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Controller_Case>& info) {
+        return info.param.name;
+    });
 
 } // namespace
 
@@ -236,7 +245,8 @@ namespace {
 /// The whole base as rule lines, one batch a pass.
 std::string whole_rule_file() {
     const auto name = [](Variable variable, int code) {
-        return std::string(term_text(variable, term_of(variable, static_cast<Term_Code>(code))));
+        return std::string(
+            term_text(variable, term_of(variable, static_cast<Term_Code>(code))));
     };
     std::string text;
     std::int32_t number = 0;
@@ -263,27 +273,30 @@ TEST(Exported_Options, clamp_and_default_make_fuzzylite_answer_as_the_evaluator)
         const Scratch_Folder folder;
         std::vector<std::string> arguments = options;
         arguments.push_back("rules.txt");
-        const In_Process_Run run =
-            run_in_process(rule_export, folder.path(), arguments, {{"rules.txt", whole_rule_file()}});
+        const In_Process_Run run = run_in_process(rule_export, folder.path(), arguments,
+                                                  {{"rules.txt", whole_rule_file()}});
         ASSERT_EQ(run.status, 0) << run.errors;
         const Controller controller =
             controller_of(whole_rule_base(), read_export_command(arguments).controller);
         const Evaluator evaluator(controller);
         const std::vector<Inputs> points = reference_points(controller);
 
-        const std::vector<double> theirs = fuzzylite_answers(folder.path(), run.output, points);
+        const std::vector<double> theirs =
+            fuzzylite_answers(folder.path(), run.output, points);
 
         for (std::size_t at = 0; at < points.size(); ++at) {
             const double ours = evaluator.evaluate(points[at]);
             if (std::isnan(theirs[at])) {
-                EXPECT_TRUE(std::isnan(ours)) << point_text(points[at]) << " gives " << ours;
+                EXPECT_TRUE(std::isnan(ours))
+                    << point_text(points[at]) << " gives " << ours;
             } else {
                 EXPECT_NEAR(ours, theirs[at], 1e-9) << point_text(points[at]);
             }
         }
         // Beyond the ranges, with no rule firing, the options decide.
         const double far_off = evaluator.evaluate({-1e9, 1e9, -1e9, 1e9});
-        EXPECT_EQ(std::isnan(far_off), !controller.clamp && std::isnan(controller.default_value));
+        EXPECT_EQ(std::isnan(far_off),
+                  !controller.clamp && std::isnan(controller.default_value));
     }
 }
 

@@ -32,8 +32,7 @@ Export_Run export_in(const Scratch_Folder& folder,
                      const std::vector<std::string>& arguments,
                      const std::map<std::string, std::string>& files,
                      const std::string& input = "") {
-    return run_in_process(rule_export, folder.path(), arguments, files,
-                          input);
+    return run_in_process(rule_export, folder.path(), arguments, files, input);
 }
 
 std::size_t count_of(const std::string& text, const std::string& part) {
@@ -52,7 +51,8 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
     };
     const Row rows[] = {
         {{"--all", "a"},
-         "unknown option '--all': rule_export knows --format, --range, --keep, --clamp, "
+         "unknown option '--all': rule_export knows --format, --range, --keep, "
+         "--clamp, "
          "--default, -o, --help and --version"},
         {{"-O", "x", "a"},
          "unknown option '-O': rule_export knows --format, --range, --keep, --clamp, "
@@ -221,9 +221,11 @@ TEST(Rule_Export, keeps_one_conclusion_a_situation_when_asked) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.errors, "");
         EXPECT_EQ(count_of(run.output, "  rule: "), 12U);
-        EXPECT_EQ(count_of(run.output, std::string("Desired_Position is ") + row.kept), 12U);
-        EXPECT_EQ(count_of(run.output, std::string("Desired_Position is ") + row.dropped),
-                  0U);
+        EXPECT_EQ(count_of(run.output, std::string("Desired_Position is ") + row.kept),
+                  12U);
+        EXPECT_EQ(
+            count_of(run.output, std::string("Desired_Position is ") + row.dropped),
+            0U);
     }
 }
 
@@ -273,15 +275,20 @@ TEST(Rule_Export, writes_the_clamp_and_the_default_where_the_format_holds_them) 
     };
     const Row rows[] = {
         {{"a"},
-         {{"lock-range: true\n", 0}, {"lock-range: false\n", 5}, {"default: nan\n", 1}}},
+         {{"lock-range: true\n", 0},
+          {"lock-range: false\n", 5},
+          {"default: nan\n", 1}}},
         {{"--clamp", "a"},
-         {{"lock-range: true\n", 4}, {"lock-range: false\n", 1}, {"default: nan\n", 1}}},
+         {{"lock-range: true\n", 4},
+          {"lock-range: false\n", 1},
+          {"default: nan\n", 1}}},
         {{"--default=-1.5", "a"}, {{"lock-range: true\n", 0}, {"default: -1.5\n", 1}}},
         {{"--clamp", "--default", "1e+300", "a"},
          {{"lock-range: true\n", 4}, {"default: 1e+300\n", 1}}},
         {{"--format", "fcl", "a"}, {{"DEFAULT", 0}}},
         {{"--format", "fcl", "--default", "-2", "a"},
-         {{"    METHOD : COG;\n    DEFAULT := -2.0;\n    RANGE := (0.0 .. 6.0);\n", 1}}},
+         {{"    METHOD : COG;\n    DEFAULT := -2.0;\n    RANGE := (0.0 .. 6.0);\n",
+           1}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.arguments));

@@ -9,7 +9,6 @@
 #include "export/rule_export.h"
 #include "rules/situation.h"
 
-#include "expected_rules.h"
 #include "in_process_run.h"
 #include "program_run.h"
 #include "reference_points.h"
@@ -173,28 +172,8 @@ void PrintTo(const Controller_Case& controller_case, std::ostream* out) {
 
 class Reference : public testing::TestWithParam<Controller_Case> {};
 
-/// The whole base's rules, read as rule_writer writes them.
 Rule_Base whole_rule_base() {
-    Rule_Base base;
-    base.add_file("rules.txt");
-    std::uint64_t line = 0;
-    for (const Pass& pass : whole_base()) {
-        for (const Term score : Terms_Of(Variable::Game_Score)) {
-            for (const Term time : Terms_Of(Variable::Game_Time)) {
-                const Situation situation = {
-                    term_of(Variable::Puck_Position, static_cast<Term_Code>(pass.puck)),
-                    term_of(Variable::Possession,
-                            static_cast<Term_Code>(pass.possession)),
-                    score, time};
-                const Term desired =
-                    term_of(conclusion, static_cast<Term_Code>(pass.desired));
-                ++line;
-                base.add(rule_for(static_cast<std::int32_t>(line), situation, desired),
-                         {0, line, static_cast<std::int32_t>(line)});
-            }
-        }
-    }
-    return base;
+    return rule_base_of(whole_base());
 }
 
 TEST_P(Reference, the_evaluator_gives_fuzzylites_answer_at_every_telling_point) {
@@ -242,23 +221,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-/// The whole base as rule lines, one batch a pass.
-std::string whole_rule_file() {
-    const auto name = [](Variable variable, int code) {
-        return std::string(
-            term_text(variable, term_of(variable, static_cast<Term_Code>(code))));
-    };
-    std::string text;
-    std::int32_t number = 0;
-    for (const Pass& pass : whole_base()) {
-        text += expected_batch(number, name(Variable::Puck_Position, pass.puck),
-                               name(Variable::Possession, pass.possession),
-                               name(conclusion, pass.desired));
-        number += 12;
-    }
-    return text;
-}
-
 // The options as rule_export reads them, its FLL loaded by fuzzylite, and the
 // evaluator of the controller those options make.
 TEST(Exported_Options, clamp_and_default_make_fuzzylite_answer_as_the_evaluator) {
@@ -273,8 +235,9 @@ TEST(Exported_Options, clamp_and_default_make_fuzzylite_answer_as_the_evaluator)
         const Scratch_Folder folder;
         std::vector<std::string> arguments = options;
         arguments.push_back("rules.txt");
-        const In_Process_Run run = run_in_process(rule_export, folder.path(), arguments,
-                                                  {{"rules.txt", whole_rule_file()}});
+        const In_Process_Run run =
+            run_in_process(rule_export, folder.path(), arguments,
+                           {{"rules.txt", rule_file_of(whole_base())}});
         ASSERT_EQ(run.status, 0) << run.errors;
         const Controller controller =
             controller_of(whole_rule_base(), read_export_command(arguments).controller);

@@ -18,9 +18,9 @@
 
 namespace {
 
-const std::string usage = "usage: rule_export [--format fll|fcl|fis] [--range "
+const std::string usage = "usage: rule_export [--format fll|fcl|fis|c] [--range "
                           "VARIABLE=LOW:HIGH]... [--keep first|last] [--clamp] "
-                          "[--default VALUE] [-o FILE] FILE...\n"
+                          "[--default VALUE] [--name NAME] [-o FILE] FILE...\n"
                           "       rule_export --help | --version\n";
 
 const std::string sdef_own = expected_batch(0, "SDEF", "OWN", "NEU");
@@ -53,13 +53,13 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
         {{"--all", "a"},
          "unknown option '--all': rule_export knows --format, --range, --keep, "
          "--clamp, "
-         "--default, -o, --help and --version"},
+         "--default, --name, -o, --help and --version"},
         {{"-O", "x", "a"},
          "unknown option '-O': rule_export knows --format, --range, --keep, --clamp, "
-         "--default, -o, --help and --version"},
+         "--default, --name, -o, --help and --version"},
         {{"--clamp=yes", "a"},
          "unknown option '--clamp=yes': rule_export knows --format, --range, --keep, "
-         "--clamp, --default, -o, --help and --version"},
+         "--clamp, --default, --name, -o, --help and --version"},
         {{"--default", "nan", "a"}, "bad --default 'nan': 'nan' is not a number"},
         {{"--default=-inf", "a"}, "bad --default '-inf': '-inf' is not a number"},
         {{"--default", "1e999", "a"}, "bad --default '1e999': '1e999' is not a number"},
@@ -67,11 +67,49 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
         {{"--default", "1", "--default", "2", "a"},
          "bad --default '2': a default is given already"},
         {{"a", "--default"}, "no value for option '--default'"},
-        {{"--clamp", "--format", "fis", "a"}, "cannot export 'fis': --clamp needs fll"},
-        {{"--clamp", "--format", "fcl", "a"}, "cannot export 'fcl': --clamp needs fll"},
-        {{"--clamp", "-o", "e.FIS", "a"}, "cannot export 'fis': --clamp needs fll"},
+        {{"--format", "c", "--name", "3d", "a"},
+         "bad --name '3d': a name is letters, digits and _, not starting with a digit"},
+        {{"--name", "", "-o", "x.h", "a"},
+         "bad --name '': a name is letters, digits and _, not starting with a digit"},
+        {{"--name=my-controller", "a"},
+         "bad --name 'my-controller': a name is letters, digits and _, not starting "
+         "with "
+         "a digit"},
+        {{"--name", "caf\xc3\xa9", "a"},
+         "bad --name 'caf\xc3\xa9': a name is letters, digits and _, not starting with "
+         "a "
+         "digit"},
+        {{"--name", "double", "a"}, "bad --name 'double': it is a keyword of C or C++"},
+        {{"--name", "class", "a"}, "bad --name 'class': it is a keyword of C or C++"},
+        {{"--name", "xor", "a"}, "bad --name 'xor': it is a keyword of C or C++"},
+        {{"--name", "bool", "a"}, "bad --name 'bool': it is a keyword of C or C++"},
+        {{"--name", "main", "a"},
+         "bad --name 'main': main is a program's own function"},
+        {{"--name", "_position", "a"},
+         "bad --name '_position': C and C++ reserve names that start or end with _ or "
+         "hold "
+         "__"},
+        {{"--name", "position_", "a"},
+         "bad --name 'position_': C and C++ reserve names that start or end with _ or "
+         "hold "
+         "__"},
+        {{"--name", "desired__position", "a"},
+         "bad --name 'desired__position': C and C++ reserve names that start or end "
+         "with _ "
+         "or hold __"},
+        {{"--name", "a", "--name", "b", "-o", "x.h", "a"},
+         "bad --name 'b': a name is given already"},
+        {{"--name", "position", "a"}, "cannot export 'fll': --name needs c"},
+        {{"--name", "position", "-o", "x.fcl", "a"},
+         "cannot export 'fcl': --name needs c"},
+        {{"--clamp", "--format", "fis", "a"},
+         "cannot export 'fis': --clamp needs fll or c"},
+        {{"--clamp", "--format", "fcl", "a"},
+         "cannot export 'fcl': --clamp needs fll or c"},
+        {{"--clamp", "-o", "e.FIS", "a"},
+         "cannot export 'fis': --clamp needs fll or c"},
         {{"--default", "0", "--format", "fis", "a"},
-         "cannot export 'fis': --default needs fll or fcl"},
+         "cannot export 'fis': --default needs fll, fcl or c"},
         {{"--keep", "middle", "a"}, "bad --keep 'middle': keep first or last"},
         {{"--range", "Game_Time=0:3e-6", "a"},
          "bad --range 'Game_Time=0:3e-6': neighbouring peaks must stand at least 1e-06 "
@@ -80,8 +118,9 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
         {{"a", "-o"}, "no value for option '-o'"},
         {{}, "cannot export: no rule file named"},
         {{"--format", "xml", "a"},
-         "bad --format 'xml': the formats are fll, fcl and fis"},
-        {{"--format=FIS", "a"}, "bad --format 'FIS': the formats are fll, fcl and fis"},
+         "bad --format 'xml': the formats are fll, fcl, fis and c"},
+        {{"--format=FIS", "a"},
+         "bad --format 'FIS': the formats are fll, fcl, fis and c"},
         {{"--format", "fis", "--format=fll", "a"},
          "bad --format 'fll': a format is chosen already"},
         {{"-o", "x", "-o", "y", "a"}, "bad -o 'y': an output file is named already"},
@@ -315,6 +354,9 @@ TEST(Rule_Export, takes_the_format_from_the_option_then_the_extension) {
         {{"--format=fcl", "a"}, "", "FUNCTION_BLOCK "},
         {{"-o", "-", "--format", "fcl", "a"}, "", "FUNCTION_BLOCK "},
         {{"-o", "e.fis", "a"}, "e.fis", "[System]\n"},
+        {{"-o", "e.h", "a"}, "e.h", "/* desired_position: "},
+        {{"--format", "c", "--name", "x", "a"}, "", "/* x: "},
+        {{"-o", "e.H", "--name=x", "a"}, "e.H", "/* x: "},
         {{"-o", "e.FCL", "a"}, "e.FCL", "FUNCTION_BLOCK "},
         {{"-o", "e.fll", "a"}, "e.fll", "Engine: "},
         {{"-o", "e.txt", "a"}, "e.txt", "Engine: "},
@@ -340,6 +382,26 @@ TEST(Rule_Export, takes_the_format_from_the_option_then_the_extension) {
         EXPECT_EQ(run.status, 0) << arguments;
         EXPECT_EQ(written.rfind(row.begins, 0), 0U) << arguments;
     }
+}
+
+// The command line stands in the header's opening comment; what could end
+// that comment, or make a trigraph, is broken up.
+TEST(Rule_Export, tells_in_the_c_header_how_it_was_made_without_ending_its_comment) {
+    const Scratch_Folder folder;
+    const std::string file = "r*/s/*t?\?=\x01'";
+    std::filesystem::create_directories(folder.path() / "r*" / "s");
+    const Export_Run run =
+        export_in(folder, {"--format", "c", "--", file}, {{file, sdef_own}});
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    const std::string comment = run.output.substr(0, run.output.find("*/") + 2);
+    EXPECT_NE(comment.find("rule_export 1.0.0"), std::string::npos);
+    EXPECT_NE(
+        comment.find(" *   rule_export --format c -- 'r*\\/s/\\*t?\\?=\\x01'\\'''\n"),
+        std::string::npos)
+        << comment;
+    EXPECT_EQ(run.output.find("#ifndef desired_position_H\n"), comment.size() + 1);
 }
 
 /// The numbers after `label` on each line that holds it, up to `end`.

@@ -177,6 +177,19 @@ std::string conclusion_table(const Engine_Source& source) {
     return text.append("};\n");
 }
 
+/// "FIRST, LAST": the first and last place of a number above 0; "COUNT, -1"
+/// when none is.
+std::string support_of(const std::vector<double>& memberships) {
+    const auto above = [](double value) { return value > 0.0; };
+    const auto first = std::find_if(memberships.begin(), memberships.end(), above);
+    if (first == memberships.end()) {
+        return std::to_string(memberships.size()) + ", -1";
+    }
+    const auto last = std::find_if(memberships.rbegin(), memberships.rend(), above);
+    return std::to_string(first - memberships.begin()) + ", " +
+           std::to_string(memberships.rend() - last - 1);
+}
+
 std::string output_tables(const Engine_Source& source) {
     const Controller& controller = source.controller;
     const std::string name(source.name);
@@ -189,6 +202,7 @@ std::string output_tables(const Engine_Source& source) {
         number_lines(midpoints, "    ") + "};\nstatic const double " + name +
         "_output_memberships[" + std::to_string(terms.size()) + "][" +
         std::to_string(midpoints.size()) + "] = {\n";
+    std::string supports;
     for (const Triangle& triangle : terms) {
         std::vector<double> memberships(midpoints.size());
         std::transform(midpoints.begin(), midpoints.end(), memberships.begin(),
@@ -196,8 +210,13 @@ std::string output_tables(const Engine_Source& source) {
         text.append("    {\n")
             .append(number_lines(memberships, "        "))
             .append("    },\n");
+        supports.append("    {" + support_of(memberships) + "},\n");
     }
-    return text.append("};\n");
+    return text
+        .append("};\n/* The first and last point where each term's membership is above "
+                "0. */\n")
+        .append("static const int " + name + "_supports[" +
+                std::to_string(terms.size()) + "][2] = {\n" + supports + "};\n");
 }
 
 /// fuzzylite's comparisons, minimum, maximum and triangle; `@` stands for
@@ -293,19 +312,36 @@ static inline int @_held_terms(int premise, double value, int* terms, double* de
     return count;
 }
 
-/* Where no rule fired, every height is 0 and this is 0.0 / 0.0: NaN. */
+/* Where no rule fired, no point is summed and this is 0.0 / 0.0: NaN. The
+   memberships and strengths here are numbers, never NaN, so the minimum and
+   maximum need not pass over it. */
 static inline double @_centroid(const double* strengths) {
+    const double* fired[OUTPUT_TERMS];
+    double cuts[OUTPUT_TERMS];
+    int count = 0;
+    int first = POINTS;
+    int last = -1;
     double moment = 0.0;
     double area = 0.0;
     int point;
     int term;
-    for (point = 0; point < POINTS; ++point) {
+    for (term = 0; term < OUTPUT_TERMS; ++term) {
+        if (strengths[term] > 0.0) {
+            fired[count] = @_output_memberships[term];
+            cuts[count] = strengths[term];
+            ++count;
+            first = first < @_supports[term][0] ? first : @_supports[term][0];
+            last = last > @_supports[term][1] ? last : @_supports[term][1];
+        }
+    }
+    /* Beyond the fired terms' supports every height is 0, which adds
+       nothing to either sum. */
+    for (point = first; point <= last; ++point) {
         double height = 0.0;
-        for (term = 0; term < OUTPUT_TERMS; ++term) {
-            if (strengths[term] > 0.0) {
-                const double cut = @_smaller(@_output_memberships[term][point], strengths[term]);
-                height = @_larger(height, cut);
-            }
+        for (term = 0; term < count; ++term) {
+            const double membership = fired[term][point];
+            const double cut = membership < cuts[term] ? membership : cuts[term];
+            height = height > cut ? height : cut;
         }
         moment += height * @_midpoints[point];
         area += height;

@@ -34,6 +34,18 @@ double larger(double a, double b) {
 
 } // namespace
 
+std::vector<double> centroid_midpoints(const Controller& controller) {
+    const double minimum = controller.lowest(conclusion);
+    const double maximum = controller.highest(conclusion);
+    // As fuzzylite's Centroid computes them, operation for operation.
+    const double step = (maximum - minimum) / controller.resolution;
+    std::vector<double> midpoints;
+    for (int index = 0; index < controller.resolution; ++index) {
+        midpoints.push_back(minimum + (index + 0.5) * step);
+    }
+    return midpoints;
+}
+
 Evaluator::Evaluator(const Controller& controller)
     : clamp_(controller.clamp), default_value_(controller.default_value),
       conclusions_(situation_count) {
@@ -41,15 +53,10 @@ Evaluator::Evaluator(const Controller& controller)
         premise_terms_.at(place) = controller.terms_of(premises.at(place));
     }
     for (const Rule& rule : controller.rules) {
-        conclusions_.at(situation_index(situation_of(rule))).push_back(rule.term(conclusion));
+        conclusions_.at(situation_index(situation_of(rule)))
+            .push_back(rule.term(conclusion));
     }
-    const double minimum = controller.lowest(conclusion);
-    const double maximum = controller.highest(conclusion);
-    // As fuzzylite's Centroid computes them, operation for operation.
-    const double step = (maximum - minimum) / controller.resolution;
-    for (int index = 0; index < controller.resolution; ++index) {
-        midpoints_.push_back(minimum + (index + 0.5) * step);
-    }
+    midpoints_ = centroid_midpoints(controller);
     for (const Triangle& triangle : controller.terms_of(conclusion)) {
         std::vector<double>& values = output_memberships_.emplace_back();
         std::transform(midpoints_.begin(), midpoints_.end(), std::back_inserter(values),

@@ -11,6 +11,10 @@
 /// The premises' values, in rule order.
 using Inputs = std::array<double, premises.size()>;
 
+/// The points of the output range the centroid is taken over: the
+/// midpoints of `resolution` equal steps, as fuzzylite computes them.
+std::vector<double> centroid_midpoints(const Controller& controller);
+
 class Evaluator {
 public:
     explicit Evaluator(const Controller& controller);

@@ -18,6 +18,9 @@ struct Export_Command {
     /// Nothing where -o's extension or the default chooses.
     const Engine_Format* format = nullptr;
     Controller_Options controller;
+    /// The C header's function.
+    std::string name = "desired_position";
+    bool named = false;
     /// Nothing, or "-", for standard output.
     std::optional<std::string> output;
 

@@ -16,9 +16,9 @@ By default term k of a variable (from 0, in menu order) peaks at k with its
 feet at k-1 and k+1, and the variable runs from 0 to its last term's k.
 )",
         {{"--format", format_names(engine_formats, "|", "|"),
-          "fuzzylite's FLL, IEC 61131-7 FCL, or the FIS of\n"
-          "MATLAB and GNU Octave; without it, -o's extension\n"
-          "chooses, else FLL\n"},
+          "fuzzylite's FLL, IEC 61131-7 FCL, the FIS of\n"
+          "MATLAB and GNU Octave, or a C header; without it,\n"
+          "-o's extension chooses (.h for c), else FLL\n"},
          {"--range", "VARIABLE=LOW:HIGH",
           "spread that variable's peaks evenly from LOW to\n"
           "HIGH (the rink in feet, the game in minutes)\n",
@@ -26,6 +26,15 @@ feet at k-1 and k+1, and the variable runs from 0 to its last term's k.
          {"--keep", "first|last",
           "give a situation whose rules disagree only the\n"
           "conclusion of its first or last rule read\n"},
+         {"--clamp", "",
+          "take an input beyond its range at the nearest\n"
+          "end (fll and c only)\n"},
+         {"--default", "VALUE",
+          "answer VALUE, a finite number, where no rule\n"
+          "fires, instead of NaN (fll, fcl and c only)\n"},
+         {"--name", "NAME",
+          "the C function's name, which begins every name\n"
+          "the header defines (c only; desired_position)\n"},
          {"-o", "FILE",
           "write the engine to FILE, whole or not at all,\n"
           "instead of standard output\n"}},

@@ -4,11 +4,13 @@
 #include "export/engine_formats.h"
 
 #include "console/number_text.h"
+#include "export/c_header.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -58,7 +60,8 @@ void append_fll_terms(std::string& text, const Controller& engine, Variable vari
     }
 }
 
-void append_fll_variable(std::string& text, const Controller& engine, Variable variable) {
+void append_fll_variable(std::string& text, const Controller& engine,
+                         Variable variable) {
     const bool output = variable == conclusion;
     text.append(output ? "OutputVariable: " : "InputVariable: ")
         .append(variable_name(variable))
@@ -74,7 +77,8 @@ void append_fll_variable(std::string& text, const Controller& engine, Variable v
     append_fll_terms(text, engine, variable);
 }
 
-std::string fll_text(const Controller& engine) {
+std::string fll_text(const Engine_Source& source) {
+    const Controller& engine = source.controller;
     std::string text = "Engine: " + std::string(engine_name) + "\n";
     for (const Variable input : premises) {
         append_fll_variable(text, engine, input);
@@ -116,7 +120,8 @@ void append_fcl_declarations(std::string& text) {
         .append(" : REAL;\nEND_VAR\n\n");
 }
 
-std::string fcl_text(const Controller& engine) {
+std::string fcl_text(const Engine_Source& source) {
+    const Controller& engine = source.controller;
     std::string text = "FUNCTION_BLOCK " + std::string(engine_name) + "\n\n";
     append_fcl_declarations(text);
     for (const Variable input : premises) {
@@ -126,7 +131,13 @@ std::string fcl_text(const Controller& engine) {
     }
     text.append("DEFUZZIFY ").append(variable_name(conclusion)).append("\n");
     append_fcl_terms(text, engine, conclusion);
-    text.append("    ACCU : MAX;\n    METHOD : COG;\n    RANGE := (")
+    text.append("    ACCU : MAX;\n    METHOD : COG;\n");
+    // Without DEFAULT a reader answers NaN where no rule fires, as the
+    // controller does.
+    if (!std::isnan(engine.default_value)) {
+        text.append("    DEFAULT := " + fcl_number_text(engine.default_value) + ";\n");
+    }
+    text.append("    RANGE := (")
         .append(range_of(engine, conclusion, " .. ", fcl_number_text))
         .append(");\nEND_DEFUZZIFY\n\nRULEBLOCK rules\n    AND : MIN;\n"
                 "    ACT : MIN;\n");
@@ -169,7 +180,8 @@ std::string fis_rule(const Rule& rule) {
     return line.append(", " + place(conclusion) + " (1) : 1\n");
 }
 
-std::string fis_text(const Controller& engine) {
+std::string fis_text(const Engine_Source& source) {
+    const Controller& engine = source.controller;
     const auto& inputs = premises;
     std::string text =
         "[System]\nName='" + std::string(engine_name) +
@@ -191,10 +203,12 @@ std::string fis_text(const Controller& engine) {
 
 } // namespace
 
-const std::array<Engine_Format, 3> engine_formats = {{
-    {"fll", {"fll", ""}, fll_text},
-    {"fcl", {"fcl", ""}, fcl_text},
-    {"fis", {"fis", ""}, fis_text},
+const std::array<Engine_Format, 4> engine_formats = {{
+    {"fll", {"fll", ""}, {fll_text, true, true, false}},
+    // IEC 61131-7 has DEFAULT, but nothing that holds an input to its range.
+    {"fcl", {"fcl", ""}, {fcl_text, false, true, false}},
+    {"fis", {"fis", ""}, {fis_text, false, false, false}},
+    {"c", {"h", ""}, {c_header_text, true, true, true}},
 }};
 
 std::string fcl_number_text(double value) {

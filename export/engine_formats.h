@@ -1,6 +1,7 @@
 // The controller as an engine in the exchange formats of fuzzy toolkits:
 // FLL (fuzzylite), FCL (IEC 61131-7) and FIS (the MATLAB and GNU Octave
-// toolbox), one row each of rule_export's table of formats.
+// toolbox), and as a C header, one row each of rule_export's table of
+// formats.
 #pragma once
 
 #include "console/output_format.h"
@@ -8,12 +9,32 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
-using Engine_Writer = std::string (*)(const Controller& controller);
+/// What a format is given to write.
+struct Engine_Source {
+    const Controller& controller;
+    /// The C header's function, which every name it defines begins with.
+    std::string_view name = "desired_position";
+    /// How rule_export was run, which a C header tells in its comment.
+    std::string_view command_line = {};
+};
+
+struct Engine_Writer {
+    std::string (*text)(const Engine_Source& source);
+    /// Whether the format can say that an input beyond its range is taken at
+    /// the nearest end (--clamp), and what to answer where no rule fires
+    /// (--default).
+    bool holds_clamp;
+    bool holds_default;
+    /// Whether the format has a function whose name --name chooses.
+    bool holds_name;
+};
+
 using Engine_Format = Output_Format<Engine_Writer>;
 
 /// FLL first: it is written when nothing chooses another.
-extern const std::array<Engine_Format, 3> engine_formats;
+extern const std::array<Engine_Format, 4> engine_formats;
 
 /// number_text with a decimal point before any exponent (`1.0e+09`), as an
 /// IEC 61131-3 real literal has it.

@@ -1,6 +1,18 @@
 // The passes and sessions of the tests' rule bases.
 #include "writer_sessions.h"
 
+#include "expected_rules.h"
+#include "rules/situation.h"
+
+namespace {
+
+std::string name_of(Variable variable, int code) {
+    return std::string(
+        term_text(variable, term_of(variable, static_cast<Term_Code>(code))));
+}
+
+} // namespace
+
 std::vector<Pass> whole_base() {
     std::vector<Pass> passes;
     for (int puck = 1; puck <= 7; ++puck) {
@@ -27,4 +39,40 @@ std::string session_for(const std::vector<Pass>& passes) {
                    (index + 1 < passes.size() ? "y\n" : "n\n");
     }
     return session;
+}
+
+std::string rule_file_of(const std::vector<Pass>& passes) {
+    std::string text;
+    std::int32_t number = 0;
+    for (const Pass& pass : passes) {
+        text += expected_batch(number, name_of(Variable::Puck_Position, pass.puck),
+                               name_of(Variable::Possession, pass.possession),
+                               name_of(conclusion, pass.desired));
+        number += 12;
+    }
+    return text;
+}
+
+Rule_Base rule_base_of(const std::vector<Pass>& passes) {
+    Rule_Base base;
+    base.add_file("rules.txt");
+    std::uint64_t line = 0;
+    for (const Pass& pass : passes) {
+        for (const Term score : Terms_Of(Variable::Game_Score)) {
+            for (const Term time : Terms_Of(Variable::Game_Time)) {
+                const Situation situation = {
+                    term_of(Variable::Puck_Position, static_cast<Term_Code>(pass.puck)),
+                    term_of(Variable::Possession,
+                            static_cast<Term_Code>(pass.possession)),
+                    score, time};
+                const Term desired =
+                    term_of(conclusion, static_cast<Term_Code>(pass.desired));
+                ++line;
+                base.add(
+                    rule_for(static_cast<std::int32_t>(line - 1), situation, desired),
+                    {0, line, static_cast<std::int32_t>(line - 1)});
+            }
+        }
+    }
+    return base;
 }

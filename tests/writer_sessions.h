@@ -2,6 +2,8 @@
 // session that types them.
 #pragma once
 
+#include "rules/rule_base.h"
+
 #include <string>
 #include <vector>
 
@@ -23,3 +25,10 @@ std::vector<Pass> partial_base();
 
 /// The session that writes `passes` into rules.txt, numbered on from 0.
 std::string session_for(const std::vector<Pass>& passes);
+
+/// The rule lines that `passes` give, as rule_writer writes them into one
+/// file.
+std::string rule_file_of(const std::vector<Pass>& passes);
+
+/// The rule base that file forms, read as "rules.txt".
+Rule_Base rule_base_of(const std::vector<Pass>& passes);

@@ -4,13 +4,16 @@
 // files and options at the same points. The answers must agree within 1e-9,
 // and be NaN at the same points. The test command installs fuzzylite.
 #include "engine/controller.h"
+#include "export/command_line.h"
 #include "export/engine_formats.h"
+#include "export/rule_export.h"
 #include "rules/situation.h"
 
+#include "in_process_run.h"
 #include "program_run.h"
 #include "reference_points.h"
-#include "writer_sessions.h"
 #include "scratch_folder.h"
+#include "writer_sessions.h"
 
 #include <gtest/gtest.h>
 
@@ -94,14 +97,17 @@ TEST_P(Agreement, gives_fuzzylites_answer_at_every_sample_point) {
     ASSERT_NE(fuzzylite, "")
         << "fuzzylite is missing: install Debian's package fuzzylite";
     const Scratch_Folder folder;
-    ASSERT_EQ(
-        run_program(
-            {built_program("rule_writer"), {}, folder.path(), session_for(the_case.passes)})
-            .status,
-        0);
+    ASSERT_EQ(run_program({built_program("rule_writer"),
+                           {},
+                           folder.path(),
+                           session_for(the_case.passes)})
+                  .status,
+              0);
     std::vector<std::string> arguments = the_case.options;
     arguments.insert(arguments.end(), {"-o", "engine.fll", "rules.txt"});
-    ASSERT_EQ(run_program({built_program("rule_export"), arguments, folder.path()}).status, 0);
+    ASSERT_EQ(
+        run_program({built_program("rule_export"), arguments, folder.path()}).status,
+        0);
     // The two programs take the same options alike.
     std::vector<std::string> view_arguments = the_case.options;
     view_arguments.insert(view_arguments.end(), {"--csv", "rules.txt"});
@@ -146,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    rink_and_game},
                     Agreement_Case{"full_base_with_peaks_within_the_tolerance",
                                    whole_base(), peaks_within_tolerance},
-                    Agreement_Case{"full_base_keeping_the_last_conclusion", whole_base(),
+                    Agreement_Case{"full_base_keeping_the_last_conclusion",
+                                   whole_base(),
                                    {"--keep=last"}}),
     [](const testing::TestParamInfo<Agreement_Case>& info) { return info.param.name; });
 
@@ -165,27 +172,8 @@ void PrintTo(const Controller_Case& controller_case, std::ostream* out) {
 
 class Reference : public testing::TestWithParam<Controller_Case> {};
 
-/// The whole base's rules, read as rule_writer writes them.
 Rule_Base whole_rule_base() {
-    Rule_Base base;
-    base.add_file("rules.txt");
-    std::uint64_t line = 0;
-    for (const Pass& pass : whole_base()) {
-        for (const Term score : Terms_Of(Variable::Game_Score)) {
-            for (const Term time : Terms_Of(Variable::Game_Time)) {
-                const Situation situation = {
-                    term_of(Variable::Puck_Position, static_cast<Term_Code>(pass.puck)),
-                    term_of(Variable::Possession, static_cast<Term_Code>(pass.possession)),
-                    score, time};
-                const Term desired =
-                    term_of(conclusion, static_cast<Term_Code>(pass.desired));
-                ++line;
-                base.add(rule_for(static_cast<std::int32_t>(line), situation, desired),
-                         {0, line, static_cast<std::int32_t>(line)});
-            }
-        }
-    }
-    return base;
+    return rule_base_of(whole_base());
 }
 
 TEST_P(Reference, the_evaluator_gives_fuzzylites_answer_at_every_telling_point) {
@@ -193,15 +181,17 @@ TEST_P(Reference, the_evaluator_gives_fuzzylites_answer_at_every_telling_point) 
     const Evaluator evaluator(controller);
     const std::vector<Inputs> points = reference_points(controller);
     const Scratch_Folder folder;
-    const std::vector<double> theirs =
-        fuzzylite_answers(folder.path(), format_named(engine_formats, "fll")->write(controller), points);
+    const std::vector<double> theirs = fuzzylite_answers(
+        folder.path(), format_named(engine_formats, "fll")->write.text({controller}),
+        points);
     ASSERT_GT(std::count_if(theirs.begin(), theirs.end(),
                             [](double answer) { return !std::isnan(answer); }),
               1000);
     for (std::size_t at = 0; at < points.size(); ++at) {
         const double ours = evaluator.evaluate(points[at]);
         if (std::isnan(theirs[at])) {
-            EXPECT_TRUE(std::isnan(ours)) << point_text(points[at]) << " gives " << ours;
+            EXPECT_TRUE(std::isnan(ours))
+                << point_text(points[at]) << " gives " << ours;
         } else {
             EXPECT_NEAR(ours, theirs[at], 1e-9) << point_text(points[at]);
         }
@@ -223,6 +213,54 @@ INSTANTIATE_TEST_SUITE_P(
                     Controller_Case{"with_a_default", {{}, Keep::first, false, -1.5}},
                     Controller_Case{"clamped_on_the_rink_with_a_default",
                                     {rink(), Keep::last, true, 1000}}),
-    [](const testing::TestParamInfo<Controller_Case>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Controller_Case>& info) {
+        return info.param.name;
+    });
+
+} // namespace
+
+namespace {
+
+// The options as rule_export reads them, its FLL loaded by fuzzylite, and the
+// evaluator of the controller those options make.
+TEST(Exported_Options, clamp_and_default_make_fuzzylite_answer_as_the_evaluator) {
+    const std::vector<std::string> rows[] = {
+        {"--clamp"},
+        {"--default=-1.5", "--keep=first"},
+        {"--clamp", "--default", "1000", "--range=Puck_Position=0:200",
+         "--range=Game_Time=0:60", "--range=Desired_Position=-100:100"},
+    };
+    for (const std::vector<std::string>& options : rows) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        const Scratch_Folder folder;
+        std::vector<std::string> arguments = options;
+        arguments.push_back("rules.txt");
+        const In_Process_Run run =
+            run_in_process(rule_export, folder.path(), arguments,
+                           {{"rules.txt", rule_file_of(whole_base())}});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const Controller controller =
+            controller_of(whole_rule_base(), read_export_command(arguments).controller);
+        const Evaluator evaluator(controller);
+        const std::vector<Inputs> points = reference_points(controller);
+
+        const std::vector<double> theirs =
+            fuzzylite_answers(folder.path(), run.output, points);
+
+        for (std::size_t at = 0; at < points.size(); ++at) {
+            const double ours = evaluator.evaluate(points[at]);
+            if (std::isnan(theirs[at])) {
+                EXPECT_TRUE(std::isnan(ours))
+                    << point_text(points[at]) << " gives " << ours;
+            } else {
+                EXPECT_NEAR(ours, theirs[at], 1e-9) << point_text(points[at]);
+            }
+        }
+        // Beyond the ranges, with no rule firing, the options decide.
+        const double far_off = evaluator.evaluate({-1e9, 1e9, -1e9, 1e9});
+        EXPECT_EQ(std::isnan(far_off),
+                  !controller.clamp && std::isnan(controller.default_value));
+    }
+}
 
 } // namespace

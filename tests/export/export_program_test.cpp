@@ -158,8 +158,9 @@ TEST(Export_Program, writes_nothing_when_a_rule_file_cannot_be_read) {
     const Scratch_Folder folder;
     write_file(folder.path() / "rules.txt", sdef_own);
     write_file(folder.path() / "engine.fll", "old");
-    Run_Setup setup{
-        built_program("rule_export"), {"-o", "engine.fll", "rules.txt", "-"}, folder.path()};
+    Run_Setup setup{built_program("rule_export"),
+                    {"-o", "engine.fll", "rules.txt", "-"},
+                    folder.path()};
     setup.input_from = folder.path().string();
     const Run_Result run = run_program(setup);
 

@@ -5,8 +5,8 @@
 // conflicting one between its conclusions, and one that no rule covers not
 // at all. The test command installs fuzzylite beforehand.
 #include "program_run.h"
-#include "writer_sessions.h"
 #include "scratch_folder.h"
+#include "writer_sessions.h"
 
 #include <gtest/gtest.h>
 
@@ -146,15 +146,18 @@ TEST_P(Reader, answers_every_situation_with_its_rules) {
     if (the_case.passes.empty()) {
         write_file(folder.path() / "rules.txt", "");
     } else {
-        ASSERT_EQ(
-            run_program(
-                {built_program("rule_writer"), {}, folder.path(), session_for(the_case.passes)})
-                .status,
-            0);
+        ASSERT_EQ(run_program({built_program("rule_writer"),
+                               {},
+                               folder.path(),
+                               session_for(the_case.passes)})
+                      .status,
+                  0);
     }
     std::vector<std::string> arguments = range_arguments(the_case.ranges);
     arguments.insert(arguments.end(), {"-o", engine, "rules.txt"});
-    ASSERT_EQ(run_program({built_program("rule_export"), arguments, folder.path()}).status, 0);
+    ASSERT_EQ(
+        run_program({built_program("rule_export"), arguments, folder.path()}).status,
+        0);
     write_file(folder.path() / "situations.fld", data_file(the_case.ranges));
 
     const Run_Result read =

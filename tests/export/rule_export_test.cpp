@@ -18,9 +18,9 @@
 
 namespace {
 
-const std::string usage = "usage: rule_export [--format fll|fcl|fis] [--range "
-                          "VARIABLE=LOW:HIGH]... [--keep first|last] [-o FILE] "
-                          "FILE...\n"
+const std::string usage = "usage: rule_export [--format fll|fcl|fis|c] [--range "
+                          "VARIABLE=LOW:HIGH]... [--keep first|last] [--clamp] "
+                          "[--default VALUE] [--name NAME] [-o FILE] FILE...\n"
                           "       rule_export --help | --version\n";
 
 const std::string sdef_own = expected_batch(0, "SDEF", "OWN", "NEU");
@@ -32,8 +32,7 @@ Export_Run export_in(const Scratch_Folder& folder,
                      const std::vector<std::string>& arguments,
                      const std::map<std::string, std::string>& files,
                      const std::string& input = "") {
-    return run_in_process(rule_export, folder.path(), arguments, files,
-                          input);
+    return run_in_process(rule_export, folder.path(), arguments, files, input);
 }
 
 std::size_t count_of(const std::string& text, const std::string& part) {
@@ -52,11 +51,65 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
     };
     const Row rows[] = {
         {{"--all", "a"},
-         "unknown option '--all': rule_export knows --format, --range, --keep, -o, "
-         "--help and --version"},
+         "unknown option '--all': rule_export knows --format, --range, --keep, "
+         "--clamp, "
+         "--default, --name, -o, --help and --version"},
         {{"-O", "x", "a"},
-         "unknown option '-O': rule_export knows --format, --range, --keep, -o, --help "
-         "and --version"},
+         "unknown option '-O': rule_export knows --format, --range, --keep, --clamp, "
+         "--default, --name, -o, --help and --version"},
+        {{"--clamp=yes", "a"},
+         "unknown option '--clamp=yes': rule_export knows --format, --range, --keep, "
+         "--clamp, --default, --name, -o, --help and --version"},
+        {{"--default", "nan", "a"}, "bad --default 'nan': 'nan' is not a number"},
+        {{"--default=-inf", "a"}, "bad --default '-inf': '-inf' is not a number"},
+        {{"--default", "1e999", "a"}, "bad --default '1e999': '1e999' is not a number"},
+        {{"--default", "", "a"}, "bad --default '': '' is not a number"},
+        {{"--default", "1", "--default", "2", "a"},
+         "bad --default '2': a default is given already"},
+        {{"a", "--default"}, "no value for option '--default'"},
+        {{"--format", "c", "--name", "3d", "a"},
+         "bad --name '3d': a name is letters, digits and _, not starting with a digit"},
+        {{"--name", "", "-o", "x.h", "a"},
+         "bad --name '': a name is letters, digits and _, not starting with a digit"},
+        {{"--name=my-controller", "a"},
+         "bad --name 'my-controller': a name is letters, digits and _, not starting "
+         "with "
+         "a digit"},
+        {{"--name", "caf\xc3\xa9", "a"},
+         "bad --name 'caf\xc3\xa9': a name is letters, digits and _, not starting with "
+         "a "
+         "digit"},
+        {{"--name", "double", "a"}, "bad --name 'double': it is a keyword of C or C++"},
+        {{"--name", "class", "a"}, "bad --name 'class': it is a keyword of C or C++"},
+        {{"--name", "xor", "a"}, "bad --name 'xor': it is a keyword of C or C++"},
+        {{"--name", "bool", "a"}, "bad --name 'bool': it is a keyword of C or C++"},
+        {{"--name", "main", "a"},
+         "bad --name 'main': main is a program's own function"},
+        {{"--name", "_position", "a"},
+         "bad --name '_position': C and C++ reserve names that start or end with _ or "
+         "hold "
+         "__"},
+        {{"--name", "position_", "a"},
+         "bad --name 'position_': C and C++ reserve names that start or end with _ or "
+         "hold "
+         "__"},
+        {{"--name", "desired__position", "a"},
+         "bad --name 'desired__position': C and C++ reserve names that start or end "
+         "with _ "
+         "or hold __"},
+        {{"--name", "a", "--name", "b", "-o", "x.h", "a"},
+         "bad --name 'b': a name is given already"},
+        {{"--name", "position", "a"}, "cannot export 'fll': --name needs c"},
+        {{"--name", "position", "-o", "x.fcl", "a"},
+         "cannot export 'fcl': --name needs c"},
+        {{"--clamp", "--format", "fis", "a"},
+         "cannot export 'fis': --clamp needs fll or c"},
+        {{"--clamp", "--format", "fcl", "a"},
+         "cannot export 'fcl': --clamp needs fll or c"},
+        {{"--clamp", "-o", "e.FIS", "a"},
+         "cannot export 'fis': --clamp needs fll or c"},
+        {{"--default", "0", "--format", "fis", "a"},
+         "cannot export 'fis': --default needs fll, fcl or c"},
         {{"--keep", "middle", "a"}, "bad --keep 'middle': keep first or last"},
         {{"--range", "Desired_Position=0:1.1e306", "a"},
          "bad --range 'Desired_Position=0:1.1e306': the centroid would overflow: keep LOW "
@@ -68,8 +121,9 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
         {{"a", "-o"}, "no value for option '-o'"},
         {{}, "cannot export: no rule file named"},
         {{"--format", "xml", "a"},
-         "bad --format 'xml': the formats are fll, fcl and fis"},
-        {{"--format=FIS", "a"}, "bad --format 'FIS': the formats are fll, fcl and fis"},
+         "bad --format 'xml': the formats are fll, fcl, fis and c"},
+        {{"--format=FIS", "a"},
+         "bad --format 'FIS': the formats are fll, fcl, fis and c"},
         {{"--format", "fis", "--format=fll", "a"},
          "bad --format 'fll': a format is chosen already"},
         {{"-o", "x", "-o", "y", "a"}, "bad -o 'y': an output file is named already"},
@@ -193,9 +247,11 @@ TEST(Rule_Export, keeps_one_conclusion_a_situation_when_asked) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.errors, "");
         EXPECT_EQ(count_of(run.output, "  rule: "), 12U);
-        EXPECT_EQ(count_of(run.output, std::string("Desired_Position is ") + row.kept), 12U);
-        EXPECT_EQ(count_of(run.output, std::string("Desired_Position is ") + row.dropped),
-                  0U);
+        EXPECT_EQ(count_of(run.output, std::string("Desired_Position is ") + row.kept),
+                  12U);
+        EXPECT_EQ(
+            count_of(run.output, std::string("Desired_Position is ") + row.dropped),
+            0U);
     }
 }
 
@@ -236,6 +292,43 @@ TEST(Rule_Export, exports_an_empty_rule_base_as_an_engine_without_rules) {
     }
 }
 
+// Inputs only are held to their ranges; Desired_Position's own range is the
+// centroid's and needs no lock.
+TEST(Rule_Export, writes_the_clamp_and_the_default_where_the_format_holds_them) {
+    struct Row {
+        std::vector<std::string> arguments;
+        std::vector<std::pair<std::string, std::size_t>> counts;
+    };
+    const Row rows[] = {
+        {{"a"},
+         {{"lock-range: true\n", 0},
+          {"lock-range: false\n", 5},
+          {"default: nan\n", 1}}},
+        {{"--clamp", "a"},
+         {{"lock-range: true\n", 4},
+          {"lock-range: false\n", 1},
+          {"default: nan\n", 1}}},
+        {{"--default=-1.5", "a"}, {{"lock-range: true\n", 0}, {"default: -1.5\n", 1}}},
+        {{"--clamp", "--default", "1e+300", "a"},
+         {{"lock-range: true\n", 4}, {"default: 1e+300\n", 1}}},
+        {{"--format", "fcl", "a"}, {{"DEFAULT", 0}}},
+        {{"--format", "fcl", "--default", "-2", "a"},
+         {{"    METHOD : COG;\n    DEFAULT := -2.0;\n    RANGE := (0.0 .. 6.0);\n",
+           1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.arguments));
+        const Scratch_Folder folder;
+        const Export_Run run = export_in(folder, row.arguments, {{"a", sdef_own}});
+
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, "");
+        for (const auto& [part, count] : row.counts) {
+            EXPECT_EQ(count_of(run.output, part), count) << part;
+        }
+    }
+}
+
 TEST(Rule_Export, takes_the_format_from_the_option_then_the_extension) {
     struct Row {
         std::vector<std::string> arguments;
@@ -248,6 +341,9 @@ TEST(Rule_Export, takes_the_format_from_the_option_then_the_extension) {
         {{"--format=fcl", "a"}, "", "FUNCTION_BLOCK "},
         {{"-o", "-", "--format", "fcl", "a"}, "", "FUNCTION_BLOCK "},
         {{"-o", "e.fis", "a"}, "e.fis", "[System]\n"},
+        {{"-o", "e.h", "a"}, "e.h", "/* desired_position: "},
+        {{"--format", "c", "--name", "x", "a"}, "", "/* x: "},
+        {{"-o", "e.H", "--name=x", "a"}, "e.H", "/* x: "},
         {{"-o", "e.FCL", "a"}, "e.FCL", "FUNCTION_BLOCK "},
         {{"-o", "e.fll", "a"}, "e.fll", "Engine: "},
         {{"-o", "e.txt", "a"}, "e.txt", "Engine: "},
@@ -273,6 +369,26 @@ TEST(Rule_Export, takes_the_format_from_the_option_then_the_extension) {
         EXPECT_EQ(run.status, 0) << arguments;
         EXPECT_EQ(written.rfind(row.begins, 0), 0U) << arguments;
     }
+}
+
+// The command line stands in the header's opening comment; what could end
+// that comment, or make a trigraph, is broken up.
+TEST(Rule_Export, tells_in_the_c_header_how_it_was_made_without_ending_its_comment) {
+    const Scratch_Folder folder;
+    const std::string file = "r*/s/*t?\?=\x01'";
+    std::filesystem::create_directories(folder.path() / "r*" / "s");
+    const Export_Run run =
+        export_in(folder, {"--format", "c", "--", file}, {{file, sdef_own}});
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    const std::string comment = run.output.substr(0, run.output.find("*/") + 2);
+    EXPECT_NE(comment.find("rule_export 1.0.0"), std::string::npos);
+    EXPECT_NE(
+        comment.find(" *   rule_export --format c -- 'r*\\/s/\\*t?\\?=\\x01'\\'''\n"),
+        std::string::npos)
+        << comment;
+    EXPECT_EQ(run.output.find("#ifndef desired_position_H\n"), comment.size() + 1);
 }
 
 /// The numbers after `label` on each line that holds it, up to `end`.

@@ -1,0 +1,147 @@
+// The C header that rule_export writes, compiled by gcc and clang as C99 and
+// by g++ and clang++ as C++ with every warning an error, answering what the
+// engine's evaluation answers at every telling point, bit for bit; and an
+// object that uses it holding no writable data and calling no allocator.
+#include "c_header_build.h"
+
+#include "program_run.h"
+#include "reference_points.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <sstream>
+
+namespace {
+
+bool same_bits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+TEST(C_Header, every_compiler_builds_it_and_it_answers_as_the_evaluator_bit_for_bit) {
+    const Scratch_Folder folder;
+    write_headers(folder.path());
+    for (const Compiler& compiler : compilers()) {
+        SCOPED_TRACE(compiler.program);
+        // Every header in one translation unit: their names do not clash.
+        ASSERT_EQ(build_driver(folder.path(), compiler), "");
+        for (const Header_Case& header_case : header_cases()) {
+            SCOPED_TRACE(header_case.name);
+            const Controller controller = controller_for(header_case);
+            const Evaluator evaluator(controller);
+            const std::vector<Inputs> points = reference_points(controller);
+
+            const std::vector<double> answers =
+                driver_answers(folder.path(), header_case, points);
+
+            ASSERT_EQ(answers.size(), points.size());
+            std::size_t differing = 0;
+            for (std::size_t at = 0; at < points.size(); ++at) {
+                const double ours = evaluator.evaluate(points[at]);
+                if (!same_bits(answers[at], ours) && ++differing <= 5) {
+                    ADD_FAILURE() << point_text(points[at]) << ": the header gives "
+                                  << answers[at] << ", the evaluator " << ours;
+                }
+            }
+            EXPECT_EQ(differing, 0U);
+        }
+    }
+}
+
+TEST(C_Header, answers_nan_only_where_no_rule_fires_and_no_default_is_given) {
+    const Scratch_Folder folder;
+    write_headers(folder.path());
+    ASSERT_EQ(build_driver(folder.path(), compilers().front()), "");
+    struct Row {
+        const char* name;
+        Inputs point;
+        bool nan;
+    };
+    const Row rows[] = {
+        {"desired_position", {1, 0, 0, 0}, false},
+        {"desired_position", {-5, 0, 0, 0}, true},
+        {"clamped", {-5, 0, 0, 0}, false},
+        {"clamped", {NAN, NAN, NAN, NAN}, true},
+        {"with_a_default", {-5, 0, 0, 0}, false},
+        {"partial", {3, 0, 0.5, 0}, true},
+        {"partial", {3, 1, 0.5, 0}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + " at " + point_text(row.point));
+        const auto header_case = std::find_if(
+            header_cases().begin(), header_cases().end(),
+            [&](const Header_Case& candidate) { return candidate.name == row.name; });
+
+        const double answer =
+            driver_answers(folder.path(), *header_case, {row.point}).at(0);
+
+        EXPECT_EQ(std::isnan(answer), row.nan) << answer;
+    }
+}
+
+/// nm's lines of the object: "TYPE NAME" for each symbol.
+std::vector<std::pair<char, std::string>> symbols_of(const std::string& listing) {
+    std::vector<std::pair<char, std::string>> symbols;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;) {
+            words.push_back(word);
+        }
+        if (words.size() >= 2) {
+            symbols.emplace_back(words[words.size() - 2].at(0), words.back());
+        }
+    }
+    return symbols;
+}
+
+TEST(C_Header, an_object_using_it_holds_no_writable_data_and_allocates_nothing) {
+    const Scratch_Folder folder;
+    write_headers(folder.path());
+    write_file(folder.path() / "use.c",
+               "#include \"desired_position.h\"\n"
+               "double use_controller(double a, double b, double c, double d);\n"
+               "double use_controller(double a, double b, double c, double d) {\n"
+               "    return desired_position(a, b, c, d);\n}\n");
+    const std::string nm = find_on_path("nm");
+    ASSERT_NE(nm, "") << "nm is missing: install binutils";
+    const std::set<std::string> allocators = {"malloc", "calloc", "realloc", "free",
+                                              "_Znwm",  "_Znam",  "_ZdlPv",  "_ZdaPv"};
+    for (const Compiler& compiler : compilers()) {
+        for (const char* optimisation : {"-O0", "-O2"}) {
+            SCOPED_TRACE(compiler.program + " " + optimisation);
+            const std::string path = find_on_path(compiler.program);
+            ASSERT_NE(path, "") << compiler.program << " is missing: install it";
+            std::vector<std::string> arguments = compiler.flags;
+            arguments.insert(arguments.end(),
+                             {optimisation, "-c", "-o", "use.o", "use.c"});
+            const Run_Result compiled = run_program({path, arguments, folder.path()});
+            ASSERT_EQ(compiled.status, 0) << compiled.errors;
+
+            const Run_Result listed = run_program({nm, {"use.o"}, folder.path()});
+
+            ASSERT_EQ(listed.status, 0) << listed.errors;
+            bool tables_read_only = false;
+            for (const auto& [type, name] : symbols_of(listed.output)) {
+                EXPECT_EQ(std::string("bBdDcCgGsS").find(type), std::string::npos)
+                    << "writable: " << type << " " << name;
+                EXPECT_FALSE(type == 'U' && (allocators.count(name) != 0 ||
+                                             name.rfind("__cxa_", 0) == 0))
+                    << "calls " << name;
+                tables_read_only |=
+                    type == 'r' &&
+                    name.find("desired_position_midpoints") != std::string::npos;
+            }
+            if (std::string(optimisation) == "-O0") {
+                EXPECT_TRUE(tables_read_only) << listed.output;
+            }
+        }
+    }
+}
+
+} // namespace

@@ -112,7 +112,7 @@ public:
 
 private:
     bool open_unnamed(const fs::path& folder);
-    void open_named();
+    void open_named(const fs::path& folder);
     std::error_code give_name();
 
     int descriptor_ = -1;
@@ -122,10 +122,17 @@ private:
 
 constexpr std::string_view temporary_stem = ".output.XXXXXX";
 
-/// Why a file cannot be made in a folder: one that takes no new file is
+/// Why a file cannot be made in `folder`: one that takes no new file (no
+/// permission, or a folder such as /proc, whose files are there or not) is
 /// told as such, not as the file's own fault.
-std::error_code making_refused() {
-    return errno == EACCES || errno == EPERM ? folder_refuses() : last_system_error();
+std::error_code making_refused(const fs::path& folder) {
+    const std::error_code error = last_system_error();
+    std::error_code ignored;
+    const bool refused = error == std::errc::permission_denied ||
+                         error == std::errc::operation_not_permitted ||
+                         (error == std::errc::no_such_file_or_directory &&
+                          fs::is_directory(folder, ignored));
+    return refused ? folder_refuses() : error;
 }
 
 Temporary_File::Temporary_File(const fs::path& folder) {
@@ -143,7 +150,7 @@ Temporary_File::Temporary_File(const fs::path& folder) {
         }
     }
     if (!open_unnamed(folder)) {
-        open_named();
+        open_named(folder);
     }
 }
 
@@ -157,15 +164,15 @@ bool Temporary_File::open_unnamed(const fs::path& folder) {
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
         return false;
     }
-    error_ = making_refused();
+    error_ = making_refused(folder);
     return true;
 }
 
-void Temporary_File::open_named() {
+void Temporary_File::open_named(const fs::path& folder) {
     const Ending_Signals_Held held;
     descriptor_ = mkostemp(temporary_name.data(), O_CLOEXEC);
     if (descriptor_ < 0) {
-        error_ = making_refused();
+        error_ = making_refused(folder);
         return;
     }
     temporary_exists = 1;
@@ -190,7 +197,7 @@ std::error_code Temporary_File::give_name() {
             return {};
         }
         if (errno != EEXIST) {
-            return making_refused();
+            return making_refused(fs::path(temporary_name.data()).parent_path());
         }
     }
     return std::make_error_code(std::errc::file_exists);

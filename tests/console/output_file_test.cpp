@@ -217,6 +217,14 @@ TEST(Output_File, takes_the_longest_name_the_folder_takes) {
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{std::string(255, 'e')});
 }
 
+// /proc holds its files and takes no new one: the rename's temporary file
+// cannot be made, and the message points at the folder, not the file.
+TEST(Output_File, names_a_folder_whose_files_are_made_by_the_system) {
+    ASSERT_EQ(geteuid(), 0U) << "only root may write /proc/version: run it as root";
+    EXPECT_EQ(replace_file("/proc/version", "new\n").message(),
+              "the folder does not allow a new file there");
+}
+
 // Extended attributes, and so ACLs, go over to the new file as its mode does.
 TEST(Output_File, a_replaced_file_keeps_its_extended_attributes) {
     const Scratch_Folder folder;

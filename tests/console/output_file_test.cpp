@@ -246,3 +246,31 @@ TEST(Output_File, a_replaced_file_keeps_its_extended_attributes) {
 }
 
 } // namespace
+
+namespace {
+
+// Standard output that fails on the first buffer that goes out, well before
+// the end (the CSV is some 260 KB), or only at the end: told once, status 2.
+TEST(Output_File, a_full_standard_output_is_told_once) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"rule_view", "--csv", "rules.txt"},
+        {"rule_view", "rules.txt"},
+        {"rule_export", "--format", "c", "rules.txt"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command.front() + " " + command.at(1));
+        const Scratch_Folder folder;
+        write_rules(folder.path());
+        Run_Setup setup{built_program(command.front()), {command.begin() + 1, command.end()},
+                        folder.path()};
+        setup.output_to = "/dev/full";
+
+        const Run_Result run = run_program(setup);
+
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.errors,
+                  command.front() + ": cannot write standard output: No space left on device\n");
+    }
+}
+
+} // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <unistd.h>
+
 namespace {
 
 const std::string usage = "usage: rule_writer [--help | --version]\n";
@@ -66,6 +69,32 @@ TEST(Rule_Writer, tells_when_its_help_cannot_be_written) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors,
               "rule_writer: cannot write standard output: No space left on device\n");
+}
+
+} // namespace
+
+namespace {
+
+// A rule file its owner may only write: appending needs no reading.
+TEST(Rule_Writer, appends_to_a_rule_file_it_may_only_write) {
+    const Scratch_Folder folder;
+    const std::filesystem::path rules = folder.path() / "rules.txt";
+    write_file(rules, "");
+    std::filesystem::permissions(rules, std::filesystem::perms::owner_write);
+    Run_Setup setup{built_program("rule_writer"), {}, folder.path(), "rules.txt\n2 1 4\nn\nn\n"};
+    setup.as_nobody = geteuid() == 0;
+    if (setup.as_nobody) {
+        // Root may read anything: nobody owns the file, and may only write it.
+        ASSERT_EQ(chown(rules.c_str(), 65534, 65534), 0);
+        std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    }
+
+    const Run_Result run = run_program(setup);
+
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const std::optional<std::string> text = read_file(rules);
+    EXPECT_EQ(std::count(text->begin(), text->end(), '\n'), 12);
 }
 
 } // namespace

@@ -51,7 +51,9 @@ const std::map<std::int32_t, Uses>& Rule_Numbers::reused() const {
 /// kept in reading order; wherever two or more cover a stretch of numbers,
 /// each number in it is reused, at a place in each of them.
 void Rule_Numbers::find_reuses() const {
-    std::vector<Number_Run> runs = runs_;
+    // In place, so that the runs are not held twice. A run lengthened later
+    // by a number that goes on from it on the next line is still a run.
+    std::deque<Number_Run>& runs = runs_;
     std::sort(runs.begin(), runs.end(), [](const Number_Run& one, const Number_Run& other) {
         return one.first != other.first ? one.first < other.first : one.start < other.start;
     });

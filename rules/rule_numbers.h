@@ -7,8 +7,8 @@
 #include "rules/rule_base.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
-#include <vector>
 
 class Rule_Numbers {
 public:
@@ -36,7 +36,9 @@ private:
     static Rule_Place place_in(const Number_Run& run, std::int64_t number);
     void find_reuses() const;
 
-    std::vector<Number_Run> runs_;
+    /// In reading order until the reuses are found, then by first number. A
+    /// deque grows without copying itself, which would double the peak.
+    mutable std::deque<Number_Run> runs_;
     mutable std::map<std::int32_t, Uses> reused_;
     mutable bool found_ = true;
 };

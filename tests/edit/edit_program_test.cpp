@@ -151,40 +151,61 @@ namespace {
 
 // An edit in place holds its file from before reading until after the
 // rename: a pass rule_writer appends meanwhile waits, then goes to the new
-// file. The edit is held between the two by a pipe it reads last.
-TEST(Edit_Program, keeps_a_pass_appended_while_it_edits_in_place) {
-    const Scratch_Folder folder;
-    const fs::path rules = folder.path() / "rules.txt";
-    const fs::path pipe = folder.path() / "pipe";
-    ASSERT_EQ(run_program({built_program("rule_writer"), {}, folder.path(),
-                           "rules.txt\n2 1 4\nn\nn\n"})
-                  .status,
-              0);
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+// file, and a second edit waits, then reads the new file. The first edit is
+// held between reading and renaming by a pipe it reads last.
+TEST(Edit_Program, loses_nothing_written_while_it_edits_in_place) {
+    struct Row {
+        const char* name;
+        Run_Setup meanwhile;
+        std::string summary; ///< the start of rule_check's report afterwards
+    };
+    const Row rows[] = {
+        {"a_pass_appended",
+         {built_program("rule_writer"), {}, ".", "rules.txt\n3 2 5\nn\nn\n"},
+         "Rules read:                        28\n"
+         "Files:                             1\n"
+         "Situations covered:                28 of 252\n"},
+        {"a_second_edit",
+         {built_program("rule_edit"), {"--drop", "SDEF OWN BEH *", "-o", "rules.txt", "rules.txt"}},
+         "Rules read:                        12\n"
+         "Files:                             1\n"
+         "Situations covered:                12 of 252\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Scratch_Folder folder;
+        const fs::path rules = folder.path() / "rules.txt";
+        const fs::path pipe = folder.path() / "pipe";
+        ASSERT_EQ(run_program({built_program("rule_writer"), {}, folder.path(),
+                               "rules.txt\n2 1 4\nn\nn\n"})
+                      .status,
+                  0);
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
 
-    Program_Run edit({built_program("rule_edit"),
-                      {"-o", "rules.txt", "rules.txt", "pipe"},
-                      folder.path()});
-    // Open once the edit has read rules.txt and opens the pipe.
-    const int held = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    Program_Run writer(
-        {built_program("rule_writer"), {}, folder.path(), "rules.txt\n3 2 5\nn\nn\n"});
-    // A writer that does not wait has appended to the old file by then.
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!someone_waits_for(rules) && std::chrono::steady_clock::now() < give_up) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The first edit adds DDEF OWN BEH at every time: 16 rules.
+        Program_Run edit({built_program("rule_edit"),
+                          {"--set", "DDEF OWN BEH *=DDEF", "-o", "rules.txt", "rules.txt", "pipe"},
+                          folder.path()});
+        // Open once the edit has read rules.txt and opens the pipe.
+        const int held = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        Run_Setup meanwhile = row.meanwhile;
+        meanwhile.folder = folder.path();
+        Program_Run other(meanwhile);
+        // One that does not wait has written to the old file by then.
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!someone_waits_for(rules) && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        close(held);
+        const Run_Result edited = edit.wait();
+        const Run_Result written = other.wait();
+
+        EXPECT_EQ(edited.status, 0) << edited.errors;
+        EXPECT_EQ(written.status, 0) << written.errors;
+        EXPECT_EQ(check_summary(folder.path(), "rules.txt").substr(0, row.summary.size()),
+                  row.summary);
     }
-    close(held);
-    const Run_Result edited = edit.wait();
-    const Run_Result written = writer.wait();
-
-    EXPECT_EQ(edited.status, 0);
-    EXPECT_EQ(written.status, 0);
-    const std::string both = "Rules read:                        24\n"
-                             "Files:                             1\n"
-                             "Situations covered:                24 of 252\n";
-    EXPECT_EQ(check_summary(folder.path(), "rules.txt").substr(0, both.size()), both);
 }
 
 } // namespace

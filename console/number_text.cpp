@@ -4,8 +4,12 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 
 std::string number_text(double value) {
+    if (std::isnan(value)) {
+        return "nan";
+    }
     std::array<char, 32> digits{};
     // Adding zero turns -0 into 0.
     const auto written =

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-/// The shortest text that reads back as exactly `value`; -0 is written 0.
+/// The shortest text that reads back as exactly `value`; -0 is written 0,
+/// and every NaN, whatever its sign, nan.
 std::string number_text(double value);
 
 /// The whole of `text` as a decimal number, in any locale: a sign ("+" too),

@@ -4,8 +4,6 @@
 // sums in the same order.
 #include "engine/evaluation.h"
 
-#include "rules/situation.h"
-
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -32,6 +30,11 @@ double larger(double a, double b) {
     return a > b ? a : b;
 }
 
+bool any_fired(const std::vector<double>& strengths) {
+    return std::any_of(strengths.begin(), strengths.end(),
+                       [](double strength) { return strength > 0.0; });
+}
+
 } // namespace
 
 Evaluator::Evaluator(const Controller& controller)
@@ -41,7 +44,8 @@ Evaluator::Evaluator(const Controller& controller)
         premise_terms_.at(place) = controller.terms_of(premises.at(place));
     }
     for (const Rule& rule : controller.rules) {
-        conclusions_.at(situation_index(situation_of(rule))).push_back(rule.term(conclusion));
+        conclusions_.at(situation_index(situation_of(rule)))
+            .push_back(rule.term(conclusion));
     }
     const double minimum = controller.lowest(conclusion);
     const double maximum = controller.highest(conclusion);
@@ -85,15 +89,11 @@ void Evaluator::hold_terms(std::size_t premise, double value, Held_Terms& held) 
     }
 }
 
-std::vector<double> Evaluator::strengths(const Inputs& inputs) const {
-    std::array<Held_Terms, premises.size()> held;
-    for (std::size_t premise = 0; premise < premises.size(); ++premise) {
-        hold_terms(premise, input_value(premise, inputs.at(premise)), held.at(premise));
-    }
+template <typename Visit>
+void Evaluator::for_each_firing(const Held& held, Visit visit) const {
     static_assert(premises.size() == 4, "a loop below for each premise");
-    std::vector<double> strengths(output_memberships_.size(), 0.0);
-    // Only the rules of situations made of held terms can fire: at most two
-    // terms a premise, so at most 16 situations.
+    // Only situations made of held terms can fire: at most two terms a
+    // premise, so at most 16 situations.
     for (const Held_Term& puck : held[0]) {
         for (const Held_Term& possession : held[1]) {
             for (const Held_Term& score : held[2]) {
@@ -101,19 +101,26 @@ std::vector<double> Evaluator::strengths(const Inputs& inputs) const {
                     const double strength = smaller(
                         smaller(smaller(puck.degree, possession.degree), score.degree),
                         time.degree);
-                    if (!clearly_above(strength, 0.0)) {
-                        continue;
-                    }
-                    const std::size_t situation = situation_index(
-                        {puck.term, possession.term, score.term, time.term});
-                    for (const Term term : conclusions_.at(situation)) {
-                        strengths.at(term) = larger(strengths.at(term), strength);
+                    if (clearly_above(strength, 0.0)) {
+                        visit(
+                            Firing{{puck.term, possession.term, score.term, time.term},
+                                   strength});
                     }
                 }
             }
         }
     }
-    return strengths;
+}
+
+void Evaluator::add_strength(const Firing& firing,
+                             std::vector<double>& strengths) const {
+    for (const Term term : conclusions(firing.situation)) {
+        strengths.at(term) = larger(strengths.at(term), firing.strength);
+    }
+}
+
+const std::vector<Term>& Evaluator::conclusions(const Situation& situation) const {
+    return conclusions_.at(situation_index(situation));
 }
 
 double Evaluator::centroid(const std::vector<double>& strengths) const {
@@ -135,9 +142,33 @@ double Evaluator::centroid(const std::vector<double>& strengths) const {
     return moment / area;
 }
 
+double Evaluator::answer(const std::vector<double>& strengths) const {
+    return any_fired(strengths) ? centroid(strengths) : default_value_;
+}
+
 double Evaluator::evaluate(const Inputs& inputs) const {
-    const std::vector<double> fired = strengths(inputs);
-    const bool any = std::any_of(fired.begin(), fired.end(),
-                                 [](double strength) { return strength > 0.0; });
-    return any ? centroid(fired) : default_value_;
+    Held held;
+    for (std::size_t premise = 0; premise < premises.size(); ++premise) {
+        hold_terms(premise, input_value(premise, inputs.at(premise)), held.at(premise));
+    }
+    std::vector<double> strengths(output_memberships_.size(), 0.0);
+    for_each_firing(held,
+                    [&](const Firing& firing) { add_strength(firing, strengths); });
+    return answer(strengths);
+}
+
+Evaluation Evaluator::evaluate_in_detail(const Inputs& inputs) const {
+    Evaluation evaluation;
+    for (std::size_t premise = 0; premise < premises.size(); ++premise) {
+        evaluation.taken.at(premise) = input_value(premise, inputs.at(premise));
+        hold_terms(premise, evaluation.taken.at(premise), evaluation.held.at(premise));
+    }
+    evaluation.strengths.assign(output_memberships_.size(), 0.0);
+    for_each_firing(evaluation.held, [&](const Firing& firing) {
+        evaluation.firings.push_back(firing);
+        add_strength(firing, evaluation.strengths);
+    });
+    evaluation.fired = any_fired(evaluation.strengths);
+    evaluation.answer = answer(evaluation.strengths);
+    return evaluation;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/controller.h"
+#include "rules/situation.h"
 
 #include <array>
 #include <cstddef>
@@ -10,6 +11,36 @@
 
 /// The premises' values, in rule order.
 using Inputs = std::array<double, premises.size()>;
+
+/// A premise term with a degree that may fire a rule: above 0 beyond
+/// fuzzylite's tolerance, or NaN, which counts for nothing in a strength.
+struct Held_Term {
+    Term term;
+    double degree;
+};
+using Held_Terms = std::vector<Held_Term>;
+
+/// A situation made of held terms, and the strength its rules fire with.
+struct Firing {
+    Situation situation;
+    double strength;
+};
+
+/// How the controller came to its answer at one point, for a person to follow.
+struct Evaluation {
+    /// The inputs as evaluated: after --clamp took them into range.
+    Inputs taken{};
+    /// By premise place, the terms that hold at the taken input.
+    std::array<Held_Terms, premises.size()> held;
+    /// Every situation of held terms whose strength is above 0, with a rule
+    /// or without, in situation order.
+    std::vector<Firing> firings;
+    /// By Desired_Position term, the largest strength of the rules that
+    /// conclude it; 0 where none fires.
+    std::vector<double> strengths;
+    bool fired = false;
+    double answer = 0.0;
+};
 
 class Evaluator {
 public:
@@ -20,18 +51,23 @@ public:
     /// fuzzylite.
     double evaluate(const Inputs& inputs) const;
 
+    /// The same answer, with every step that led to it.
+    Evaluation evaluate_in_detail(const Inputs& inputs) const;
+
+    /// The Desired_Position terms the controller's rules give a situation;
+    /// several where a conflict stands.
+    const std::vector<Term>& conclusions(const Situation& situation) const;
+
 private:
-    /// A premise term with a degree that may fire a rule.
-    struct Held_Term {
-        Term term;
-        double degree;
-    };
-    using Held_Terms = std::vector<Held_Term>;
+    using Held = std::array<Held_Terms, premises.size()>;
 
     double input_value(std::size_t premise, double value) const;
     void hold_terms(std::size_t premise, double value, Held_Terms& held) const;
-    /// The largest strength of the rules that conclude each term.
-    std::vector<double> strengths(const Inputs& inputs) const;
+    /// Calls `visit` with each situation of held terms that fires.
+    template <typename Visit> void for_each_firing(const Held& held, Visit visit) const;
+    /// Adds a firing situation's strength to the terms its rules conclude.
+    void add_strength(const Firing& firing, std::vector<double>& strengths) const;
+    double answer(const std::vector<double>& strengths) const;
     double centroid(const std::vector<double>& strengths) const;
 
     std::array<std::vector<Triangle>, premises.size()> premise_terms_;

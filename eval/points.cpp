@@ -1,0 +1,92 @@
+// Points split at their commas, each field a number or a term; blanks and a
+// CR LF line end around a field are passed over, as spreadsheets write them.
+#include "eval/points.h"
+
+#include "console/number_text.h"
+#include "console/shown_text.h"
+
+#include <vector>
+
+namespace {
+
+constexpr std::string_view blanks = " \t\r";
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::vector<std::string_view> fields_of(std::string_view text) {
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        fields.push_back(trimmed(text.substr(start, comma - start)));
+        if (comma == std::string_view::npos) {
+            return fields;
+        }
+        start = comma + 1;
+    }
+}
+
+Complaint read_value(Variable input, std::string_view field, Point_Value& value) {
+    if (const std::optional<double> number = number_from_text(field)) {
+        value = {std::nullopt, *number};
+        return {};
+    }
+    if (const std::optional<Term> term = find_term(input, field)) {
+        value = {*term, 0.0};
+        return {};
+    }
+    return in_quotes(field) + " is neither a number nor a " +
+           std::string(variable_name(input)) + " term";
+}
+
+} // namespace
+
+Complaint read_point(std::string_view text, Point& point) {
+    const std::vector<std::string_view> fields = fields_of(text);
+    if (fields.size() != premises.size()) {
+        return "expected four values, Puck_Position,Possession,Game_Score,Game_Time; "
+               "found " +
+               std::to_string(fields.size());
+    }
+    for (std::size_t place = 0; place < premises.size(); ++place) {
+        Complaint complaint =
+            read_value(premises.at(place), fields[place], point.at(place));
+        if (!complaint.empty()) {
+            return complaint;
+        }
+    }
+    return {};
+}
+
+bool is_header(std::string_view line) {
+    const std::vector<std::string_view> fields = fields_of(line);
+    if (fields.size() != premises.size()) {
+        return false;
+    }
+    for (std::size_t place = 0; place < premises.size(); ++place) {
+        if (fields[place] != variable_name(premises.at(place))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool is_blank(std::string_view line) {
+    return trimmed(line).empty();
+}
+
+Inputs inputs_of(const Point& point, const Controller& controller) {
+    Inputs inputs{};
+    for (std::size_t place = 0; place < premises.size(); ++place) {
+        const Point_Value& value = point.at(place);
+        inputs.at(place) =
+            value.term ? controller.terms_of(premises.at(place)).at(*value.term).peak
+                       : value.number;
+    }
+    return inputs;
+}

@@ -1,0 +1,191 @@
+// The evaluator's reading of the rule files, then of the points one at a
+// time, each answered as soon as it is read: memory stays flat in the number
+// of points, and a reader of standard output sees answers while they come.
+#include "eval/rule_eval.h"
+
+#include "console/number_text.h"
+#include "console/output_file.h"
+#include "console/shown_text.h"
+#include "eval/command_line.h"
+#include "eval/explanation.h"
+#include "rules/line_reader.h"
+#include "rules/rule_files.h"
+
+#include <fcntl.h>
+#include <ostream>
+
+namespace {
+
+/// Where the answers go: standard output a block at a time, or -o's file
+/// whole at the end.
+class Answers {
+public:
+    Answers(const std::optional<std::string>& output, const Console& console)
+        : output_(output), console_(console),
+          streamed_(!output || is_standard_output(*output)) {}
+
+    void add(const std::string& text) {
+        text_.append(text);
+        if (streamed_ && text_.size() >= block) {
+            pass_on();
+        }
+    }
+    /// What is gathered goes to standard output, so that a message told
+    /// next stands after it; a file gets nothing.
+    void pass_on() {
+        if (streamed_) {
+            console_.out << text_;
+            text_.clear();
+        }
+    }
+    /// Writes what is left; `status` if it is written, else failed.
+    Exit_Status finish(Exit_Status status) {
+        if (streamed_) {
+            pass_on();
+            return ::finish(console_.out, console_.messages, status);
+        }
+        if (status != Exit_Status::sound) {
+            return status;
+        }
+        return write_output(output_, text_, console_.out, console_.messages);
+    }
+
+private:
+    static constexpr std::size_t block = std::size_t{1} << 16U;
+
+    const std::optional<std::string>& output_;
+    const Console& console_;
+    bool streamed_;
+    std::string text_;
+};
+
+std::string csv_header() {
+    std::string line;
+    for (const Variable input : premises) {
+        line.append(variable_name(input)).append(",");
+    }
+    return line.append(variable_name(conclusion)).append("\n");
+}
+
+/// Answers each point in the form asked for.
+class Answering {
+public:
+    Answering(const Eval_Command& command, const Explained_Controller& explained,
+              Answers& answers)
+        : command_(command), explained_(explained), answers_(answers) {}
+
+    void start() {
+        if (!command_.explain) {
+            answers_.add(csv_header());
+        }
+    }
+    void answer(const Point& point) {
+        const Inputs inputs = inputs_of(point, explained_.controller);
+        if (command_.explain) {
+            answers_.add((points_++ > 0 ? "\n" : "") + explanation(explained_, inputs));
+            return;
+        }
+        row_.clear();
+        for (const double input : inputs) {
+            row_.append(number_text(input)).append(",");
+        }
+        row_.append(number_text(explained_.evaluator.evaluate(inputs))).append("\n");
+        answers_.add(row_);
+    }
+
+private:
+    const Eval_Command& command_;
+    const Explained_Controller& explained_;
+    Answers& answers_;
+    std::size_t points_ = 0;
+    std::string row_;
+};
+
+/// The points file, opened before anything is answered, so that one that
+/// cannot be read leaves the output untouched.
+struct Points_File {
+    Descriptor owned;
+    int descriptor = -1;
+    std::string label;
+};
+
+std::optional<Points_File> open_points(const std::string& name,
+                                       const Console& console) {
+    if (name == "-") {
+        return Points_File{Descriptor(), console.input, "<stdin>"};
+    }
+    Descriptor file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.is_open()) {
+        console.messages.tell({"cannot read", name, last_system_error().message()});
+        return std::nullopt;
+    }
+    const int descriptor = file.get();
+    return Points_File{std::move(file), descriptor, shown(name)};
+}
+
+/// Answers each point of the file in turn; sound, faulty at a bad line, or
+/// failed when the file cannot be read through.
+Exit_Status answer_file(const Points_File& file, const std::string& name,
+                        Answering& answering, Answers& answers,
+                        const Console& console) {
+    Line_Reader lines(file.descriptor);
+    std::string_view line;
+    std::uint64_t number = 0;
+    while (lines.next(line)) {
+        ++number;
+        if (is_blank(line) || (number == 1 && is_header(line))) {
+            continue;
+        }
+        Point point{};
+        const Complaint complaint = read_point(line, point);
+        if (!complaint.empty()) {
+            answers.pass_on();
+            console.messages.tell(
+                {file.label + ":" + std::to_string(number), std::nullopt, complaint});
+            return Exit_Status::faulty;
+        }
+        answering.answer(point);
+    }
+    if (lines.error() != 0) {
+        answers.pass_on();
+        console.messages.tell(
+            {"cannot read", name, system_error_from(lines.error()).message()});
+        return Exit_Status::failed;
+    }
+    return Exit_Status::sound;
+}
+
+Exit_Status evaluate_points(const std::vector<std::string>& arguments,
+                            const Console& console) {
+    const Eval_Command command = read_eval_command(arguments);
+    if (const auto settled =
+            settled_by_command_line(command.arguments, eval_description(), console)) {
+        return *settled;
+    }
+    Read_Rule_Base read;
+    if (const auto stop = read_rule_base(
+            {command.arguments.files, command.output, "evaluated"}, console, read)) {
+        return *stop;
+    }
+    std::optional<Points_File> file;
+    if (command.points && !(file = open_points(*command.points, console))) {
+        return Exit_Status::failed;
+    }
+    const Controller controller = controller_of(read.base, command.controller);
+    const Evaluator evaluator(controller);
+    const Explained_Controller explained{read.base, controller, evaluator};
+    Answers answers(command.output, console);
+    Answering answering(command, explained, answers);
+    answering.start();
+    for (const Point& point : command.at) {
+        answering.answer(point);
+    }
+    const Exit_Status status =
+        file ? answer_file(*file, *command.points, answering, answers, console)
+             : Exit_Status::sound;
+    return answers.finish(status);
+}
+
+} // namespace
+
+const Program rule_eval{eval_description, evaluate_points};

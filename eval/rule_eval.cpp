@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -109,18 +110,32 @@ struct Points_File {
     std::string label;
 };
 
+/// Why a file opened for reading cannot be read, where it shows before the
+/// first read: a folder opens, and fails only at its first read.
+std::error_code unreadable(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        return last_system_error();
+    }
+    return S_ISDIR(status.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                   : std::error_code();
+}
+
 std::optional<Points_File> open_points(const std::string& name,
                                        const Console& console) {
-    if (name == "-") {
-        return Points_File{Descriptor(), console.input, "<stdin>"};
+    Points_File file{Descriptor(), console.input, "<stdin>"};
+    if (name != "-") {
+        file.owned.reset(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+        file.descriptor = file.owned.get();
+        file.label = shown(name);
     }
-    Descriptor file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.is_open()) {
-        console.messages.tell({"cannot read", name, last_system_error().message()});
+    const std::error_code error =
+        file.descriptor < 0 ? last_system_error() : unreadable(file.descriptor);
+    if (error) {
+        console.messages.tell({"cannot read", name, error.message()});
         return std::nullopt;
     }
-    const int descriptor = file.get();
-    return Points_File{std::move(file), descriptor, shown(name)};
+    return file;
 }
 
 /// Answers each point of the file in turn; sound, faulty at a bad line, or

@@ -6,15 +6,22 @@
 #include <charconv>
 #include <cmath>
 
-std::string number_text(double value) {
+void append_number_text(std::string& text, double value) {
     if (std::isnan(value)) {
-        return "nan";
+        text.append("nan");
+        return;
     }
     std::array<char, 32> digits{};
     // Adding zero turns -0 into 0.
     const auto written =
         std::to_chars(digits.data(), digits.data() + digits.size(), value + 0.0);
-    return {digits.data(), written.ptr};
+    text.append(digits.data(), written.ptr);
+}
+
+std::string number_text(double value) {
+    std::string text;
+    append_number_text(text, value);
+    return text;
 }
 
 std::optional<double> number_from_text(std::string_view text) {

@@ -10,6 +10,10 @@
 /// and every NaN, whatever its sign, nan.
 std::string number_text(double value);
 
+/// Appends number_text(value) to `text`, taking no memory of its own, for
+/// writers of many numbers.
+void append_number_text(std::string& text, double value);
+
 /// The whole of `text` as a decimal number, in any locale: a sign ("+" too),
 /// digits with a point, an exponent; "nan", "inf" and "infinity" too, in
 /// either case. Nothing when it is not one, or when it is too large for a

@@ -5,19 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-bool roughly_equal(double a, double b) {
-    return a == b || std::abs(a - b) < fuzzylite_tolerance ||
-           (std::isnan(a) && std::isnan(b));
-}
-
-bool clearly_below(double a, double b) {
-    return !roughly_equal(a, b) && a < b;
-}
-
-bool clearly_above(double a, double b) {
-    return !roughly_equal(a, b) && a > b;
-}
-
 double membership(const Triangle& triangle, double x) {
     if (std::isnan(x)) {
         return x;

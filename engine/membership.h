@@ -6,6 +6,7 @@
 #include "rules/rule_vocabulary.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -36,9 +37,17 @@ constexpr double closest_peaks = fuzzylite_tolerance;
 
 /// fuzzylite's comparisons, which take numbers within the tolerance (or both
 /// NaN) as equal.
-bool roughly_equal(double a, double b);
-bool clearly_below(double a, double b);
-bool clearly_above(double a, double b);
+/// Inline, since every evaluation of a point makes dozens of them.
+inline bool roughly_equal(double a, double b) {
+    return a == b || std::abs(a - b) < fuzzylite_tolerance ||
+           (std::isnan(a) && std::isnan(b));
+}
+inline bool clearly_below(double a, double b) {
+    return !roughly_equal(a, b) && a < b;
+}
+inline bool clearly_above(double a, double b) {
+    return !roughly_equal(a, b) && a > b;
+}
 
 /// fuzzylite's Triangle: 1 within the tolerance of the peak, 0 beyond the
 /// tolerance outside the feet, NaN for NaN.

@@ -5,7 +5,7 @@
 #include "console/number_text.h"
 #include "console/shown_text.h"
 
-#include <vector>
+#include <array>
 
 namespace {
 
@@ -19,12 +19,22 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-std::vector<std::string_view> fields_of(std::string_view text) {
-    std::vector<std::string_view> fields;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = text.find(',', start);
-        fields.push_back(trimmed(text.substr(start, comma - start)));
+/// A line's fields, as many as a point has; `count` says how many the line
+/// holds, more too.
+struct Fields {
+    std::array<std::string_view, premises.size()> text;
+    std::size_t count = 0;
+};
+
+Fields fields_of(std::string_view line) {
+    Fields fields;
+    for (std::size_t start = 0;; ++fields.count) {
+        const std::size_t comma = line.find(',', start);
+        if (fields.count < fields.text.size()) {
+            fields.text.at(fields.count) = trimmed(line.substr(start, comma - start));
+        }
         if (comma == std::string_view::npos) {
+            ++fields.count;
             return fields;
         }
         start = comma + 1;
@@ -47,15 +57,15 @@ Complaint read_value(Variable input, std::string_view field, Point_Value& value)
 } // namespace
 
 Complaint read_point(std::string_view text, Point& point) {
-    const std::vector<std::string_view> fields = fields_of(text);
-    if (fields.size() != premises.size()) {
+    const Fields fields = fields_of(text);
+    if (fields.count != premises.size()) {
         return "expected four values, Puck_Position,Possession,Game_Score,Game_Time; "
                "found " +
-               std::to_string(fields.size());
+               std::to_string(fields.count);
     }
     for (std::size_t place = 0; place < premises.size(); ++place) {
         Complaint complaint =
-            read_value(premises.at(place), fields[place], point.at(place));
+            read_value(premises.at(place), fields.text.at(place), point.at(place));
         if (!complaint.empty()) {
             return complaint;
         }
@@ -64,12 +74,12 @@ Complaint read_point(std::string_view text, Point& point) {
 }
 
 bool is_header(std::string_view line) {
-    const std::vector<std::string_view> fields = fields_of(line);
-    if (fields.size() != premises.size()) {
+    const Fields fields = fields_of(line);
+    if (fields.count != premises.size()) {
         return false;
     }
     for (std::size_t place = 0; place < premises.size(); ++place) {
-        if (fields[place] != variable_name(premises.at(place))) {
+        if (fields.text.at(place) != variable_name(premises.at(place))) {
             return false;
         }
     }

@@ -27,6 +27,11 @@ public:
 
     void add(const std::string& text) {
         text_.append(text);
+        row_done();
+    }
+    /// Where a row is written in place, before row_done().
+    std::string& row() { return text_; }
+    void row_done() {
         if (streamed_ && text_.size() >= block) {
             pass_on();
         }
@@ -86,12 +91,14 @@ public:
             answers_.add((points_++ > 0 ? "\n" : "") + explanation(explained_, inputs));
             return;
         }
-        row_.clear();
+        std::string& row = answers_.row();
         for (const double input : inputs) {
-            row_.append(number_text(input)).append(",");
+            append_number_text(row, input);
+            row.push_back(',');
         }
-        row_.append(number_text(explained_.evaluator.evaluate(inputs))).append("\n");
-        answers_.add(row_);
+        append_number_text(row, explained_.evaluator.evaluate(inputs));
+        row.push_back('\n');
+        answers_.row_done();
     }
 
 private:
@@ -99,7 +106,6 @@ private:
     const Explained_Controller& explained_;
     Answers& answers_;
     std::size_t points_ = 0;
-    std::string row_;
 };
 
 /// The points file, opened before anything is answered, so that one that

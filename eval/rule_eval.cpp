@@ -44,6 +44,14 @@ public:
             text_.clear();
         }
     }
+    /// What is gathered goes out on standard output now, as the points may
+    /// be a while coming.
+    void flush() {
+        if (streamed_) {
+            pass_on();
+            console_.out.flush();
+        }
+    }
     /// Writes what is left; `status` if it is written, else failed.
     Exit_Status finish(Exit_Status status) {
         if (streamed_) {
@@ -150,6 +158,7 @@ Exit_Status answer_file(const Points_File& file, const std::string& name,
                         Answering& answering, Answers& answers,
                         const Console& console) {
     Line_Reader lines(file.descriptor);
+    lines.before_each_read([&] { answers.flush(); });
     std::string_view line;
     std::uint64_t number = 0;
     while (lines.next(line)) {

@@ -13,6 +13,10 @@ Complaint take_point(std::vector<Point>& points, const std::string& text) {
     Point point{};
     Complaint complaint = read_point(text, point);
     if (complaint.empty()) {
+        // The text read goes when the command line is read.
+        for (Point_Value& value : point) {
+            value.written = {};
+        }
         points.push_back(point);
     }
     return complaint;

@@ -43,11 +43,12 @@ Fields fields_of(std::string_view line) {
 
 Complaint read_value(Variable input, std::string_view field, Point_Value& value) {
     if (const std::optional<double> number = number_from_text(field)) {
-        value = {std::nullopt, *number};
+        value = {std::nullopt, *number,
+                 is_shortest_number_text(field) ? field : std::string_view()};
         return {};
     }
     if (const std::optional<Term> term = find_term(input, field)) {
-        value = {*term, 0.0};
+        value = {*term, 0.0, {}};
         return {};
     }
     return in_quotes(field) + " is neither a number nor a " +

@@ -15,6 +15,10 @@
 struct Point_Value {
     std::optional<Term> term;
     double number = 0.0;
+    /// The number as read, where it is already as number_text writes it, so
+    /// that a writer copies it rather than writing it again; a view of the
+    /// text read, good only while that text lives; empty otherwise.
+    std::string_view written;
 };
 
 using Point = std::array<Point_Value, premises.size()>;

@@ -100,8 +100,13 @@ public:
             return;
         }
         std::string& row = answers_.row();
-        for (const double input : inputs) {
-            append_number_text(row, input);
+        for (std::size_t place = 0; place < inputs.size(); ++place) {
+            const std::string_view written = point.at(place).written;
+            if (written.empty()) {
+                append_number_text(row, inputs.at(place));
+            } else {
+                row.append(written);
+            }
             row.push_back(',');
         }
         append_number_text(row, explained_.evaluator.evaluate(inputs));

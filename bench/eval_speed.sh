@@ -61,6 +61,15 @@ theirs=$(best_of fuzzylite -i engine.fll -if fll -o answers.fld -of fld \
 echo "rule_eval, 10^5 points:           $ours s"
 echo "fuzzylite, the same points:       $theirs s"
 awk -v a="$theirs" -v b="$ours" 'BEGIN { printf "fuzzylite / rule_eval:            %.1f times\n", a / b }'
+# Processor time (user + system), steadier than wall time on a shared machine.
+cpu_of() {
+    /usr/bin/time -f '%U %S' -o cpu.txt "$@" > /dev/null 2>&1
+    awk '{ printf "%.2f", $1 + $2 }' cpu.txt
+}
+ours_cpu=$(cpu_of "$eval" --points points.csv rules.txt)
+theirs_cpu=$(cpu_of fuzzylite -i engine.fll -if fll -o answers.fld -of fld \
+    -d points.fld -decimals 17)
+echo "processor time, rule_eval / fuzzylite: $ours_cpu s / $theirs_cpu s"
 explained=$(best_of "$eval" --explain --points points.csv rules.txt)
 echo "rule_eval --explain, 10^5 points: $explained s"
 

@@ -155,7 +155,11 @@ double Evaluator::centroid(const Strengths& strengths) const {
     // The aggregate of the fired conclusions, each cut at its strength, each
     // over its own support; neither a membership nor a fired strength is NaN
     // here, and the maximum comes out the same in any order.
-    std::vector<double> heights(to - from, 0.0);
+    // On the stack at the usual resolution; a finer one takes the heap.
+    std::array<double, 128> near; // NOLINT: zeroed below, as far as used
+    std::vector<double> far(to - from > near.size() ? to - from : 0);
+    double* const heights = far.empty() ? near.data() : far.data();
+    std::fill_n(heights, to - from, 0.0);
     for (std::size_t index = 0; index < fired_count; ++index) {
         const std::size_t term = fired[index];
         const std::vector<double>& memberships = output_memberships_[term];

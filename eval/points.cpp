@@ -9,14 +9,18 @@
 
 namespace {
 
-constexpr std::string_view blanks = " \t\r";
+bool is_blank_character(char character) {
+    return character == ' ' || character == '\t' || character == '\r';
+}
 
 std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) {
-        return {};
+    while (!text.empty() && is_blank_character(text.front())) {
+        text.remove_prefix(1);
     }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    while (!text.empty() && is_blank_character(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
 }
 
 /// A line's fields, as many as a point has; `count` says how many the line

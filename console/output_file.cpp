@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,18 +30,6 @@ extern "C" void remove_temporary_and_end(int signal_number) {
     }
     (void)std::signal(signal_number, SIG_DFL);
     (void)std::raise(signal_number);
-}
-
-std::error_code write_directly(const std::string& path, std::string_view text) {
-    const int descriptor = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (descriptor < 0) {
-        return last_system_error();
-    }
-    std::error_code error = write_all(descriptor, text).error;
-    if (close(descriptor) != 0 && !error) {
-        error = last_system_error();
-    }
-    return error;
 }
 
 /// The permissions a new file gets, or those of the file it replaces; never
@@ -69,10 +58,12 @@ std::error_code folder_refuses() {
     return {1, category};
 }
 
+} // namespace
+
 /// Removes the temporary file at the end of the scope unless it was renamed.
 class Temporary_File {
 public:
-    explicit Temporary_File(const fs::path& beside);
+    explicit Temporary_File(const std::filesystem::path& beside);
     ~Temporary_File();
     Temporary_File(const Temporary_File&) = delete;
     Temporary_File& operator=(const Temporary_File&) = delete;
@@ -81,7 +72,7 @@ public:
 
     int descriptor() const { return descriptor_; }
     std::error_code error() const { return error_; }
-    std::error_code close_and_rename(const fs::path& path);
+    std::error_code close_and_rename(const std::filesystem::path& path);
 
 private:
     int descriptor_ = -1;
@@ -106,7 +97,8 @@ Temporary_File::Temporary_File(const fs::path& beside) {
     }
     descriptor_ = mkostemp(temporary_name.data(), O_CLOEXEC);
     if (descriptor_ < 0) {
-        error_ = errno == EACCES || errno == EPERM ? folder_refuses() : last_system_error();
+        error_ =
+            errno == EACCES || errno == EPERM ? folder_refuses() : last_system_error();
         return;
     }
     temporary_exists = 1;
@@ -141,23 +133,7 @@ std::error_code Temporary_File::close_and_rename(const fs::path& path) {
     return {};
 }
 
-std::error_code write_by_rename(const fs::path& path, const struct stat* replaced,
-                                std::string_view text) {
-    Temporary_File temporary(path);
-    if (temporary.error()) {
-        return temporary.error();
-    }
-    std::error_code error = write_all(temporary.descriptor(), text).error;
-    // The owner first: changing it may clear the set-ID bits chmod sets. Only
-    // a privileged process may give a file away, so a refusal is no failure.
-    if (!error && replaced != nullptr) {
-        (void)fchown(temporary.descriptor(), replaced->st_uid, replaced->st_gid);
-    }
-    if (!error && fchmod(temporary.descriptor(), mode_for(replaced)) != 0) {
-        error = last_system_error();
-    }
-    return error ? error : temporary.close_and_rename(path);
-}
+namespace {
 
 /// Where a chain of symbolic links ends, followed even to a file that is not
 /// there yet, as writing through the link would create it.
@@ -180,38 +156,90 @@ fs::path end_of_links(const fs::path& path) {
 
 } // namespace
 
+File_Replacement::File_Replacement(const std::string& path) {
+    struct stat existing {};
+    if (stat(path.c_str(), &existing) != 0) {
+        if (errno != ENOENT) {
+            error_ = last_system_error();
+            return;
+        }
+        start_temporary(end_of_links(path));
+        return;
+    }
+    if (S_ISDIR(existing.st_mode)) {
+        error_ = std::make_error_code(std::errc::is_a_directory);
+        return;
+    }
+    if (!S_ISREG(existing.st_mode)) {
+        // A device or a pipe is written directly.
+        direct_.reset(open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        error_ = direct_.is_open() ? std::error_code() : last_system_error();
+        return;
+    }
+    // The rename needs only the folder's permission; a file the user may not
+    // write is refused as writing it in place would be.
+    if (access(path.c_str(), W_OK) != 0) {
+        error_ = last_system_error();
+        return;
+    }
+    const fs::path target = fs::canonical(path, error_);
+    if (!error_) {
+        replaced_ = existing;
+        start_temporary(target);
+    }
+}
+
+File_Replacement::~File_Replacement() = default;
+
+void File_Replacement::start_temporary(const fs::path& target) {
+    target_ = target;
+    temporary_ = std::make_unique<Temporary_File>(target);
+    error_ = temporary_->error();
+}
+
+std::error_code File_Replacement::write(std::string_view text) {
+    if (!error_) {
+        error_ = write_all(temporary_ ? temporary_->descriptor() : direct_.get(), text)
+                     .error;
+    }
+    return error_;
+}
+
+std::error_code File_Replacement::finish() {
+    if (error_) {
+        return error_;
+    }
+    if (!temporary_) {
+        return error_ = direct_.close_now();
+    }
+    // The owner first: changing it may clear the set-ID bits chmod sets. Only
+    // a privileged process may give a file away, so a refusal is no failure.
+    if (replaced_) {
+        (void)fchown(temporary_->descriptor(), replaced_->st_uid, replaced_->st_gid);
+    }
+    if (fchmod(temporary_->descriptor(), mode_for(replaced_ ? &*replaced_ : nullptr)) !=
+        0) {
+        return error_ = last_system_error();
+    }
+    return error_ = temporary_->close_and_rename(target_);
+}
+
 bool is_standard_output(const std::string& path) {
     if (path == "-") {
         return true;
     }
     struct stat target {};
     struct stat standard_output {};
-    return stat(path.c_str(), &target) == 0 && fstat(STDOUT_FILENO, &standard_output) == 0 &&
-           target.st_dev == standard_output.st_dev && target.st_ino == standard_output.st_ino;
+    return stat(path.c_str(), &target) == 0 &&
+           fstat(STDOUT_FILENO, &standard_output) == 0 &&
+           target.st_dev == standard_output.st_dev &&
+           target.st_ino == standard_output.st_ino;
 }
 
 std::error_code replace_file(const std::string& path, std::string_view text) {
-    struct stat existing {};
-    if (stat(path.c_str(), &existing) != 0) {
-        if (errno != ENOENT) {
-            return last_system_error();
-        }
-        return write_by_rename(end_of_links(path), nullptr, text);
-    }
-    if (S_ISDIR(existing.st_mode)) {
-        return std::make_error_code(std::errc::is_a_directory);
-    }
-    if (!S_ISREG(existing.st_mode)) {
-        return write_directly(path, text);
-    }
-    // The rename needs only the folder's permission; a file the user may not
-    // write is refused as writing it in place would be.
-    if (access(path.c_str(), W_OK) != 0) {
-        return last_system_error();
-    }
-    std::error_code error;
-    const fs::path target = fs::canonical(path, error);
-    return error ? error : write_by_rename(target, &existing, text);
+    File_Replacement replacement(path);
+    const std::error_code error = replacement.write(text);
+    return error ? error : replacement.finish();
 }
 
 bool replaces_one_of(const std::optional<std::string>& path,
@@ -220,7 +248,8 @@ bool replaces_one_of(const std::optional<std::string>& path,
     if (!path || is_standard_output(*path) || !names_one_of(*path, read)) {
         return false;
     }
-    messages.tell({"cannot write", *path, "it is a rule file being " + std::string(done)});
+    messages.tell(
+        {"cannot write", *path, "it is a rule file being " + std::string(done)});
     return true;
 }
 

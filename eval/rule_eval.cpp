@@ -12,19 +12,29 @@
 #include "rules/rule_files.h"
 
 #include <fcntl.h>
+#include <memory>
 #include <ostream>
 #include <sys/stat.h>
 
 namespace {
 
-/// Where the answers go: standard output a block at a time, or -o's file
-/// whole at the end.
+/// Where the answers go, a block at a time: standard output, or a
+/// replacement of -o's file that is put in place only once every answer is
+/// in it. Memory stays at a block either way.
 class Answers {
 public:
     Answers(const std::optional<std::string>& output, const Console& console)
         : output_(output), console_(console),
           streamed_(!output || is_standard_output(*output)) {}
 
+    /// Whether the answers can go where they are sent; if not, that is told.
+    bool ready() {
+        if (streamed_) {
+            return true;
+        }
+        file_ = std::make_unique<File_Replacement>(*output_);
+        return told_if_failed(file_->error());
+    }
     void add(const std::string& text) {
         text_.append(text);
         row_done();
@@ -32,44 +42,61 @@ public:
     /// Where a row is written in place, before row_done().
     std::string& row() { return text_; }
     void row_done() {
-        if (streamed_ && text_.size() >= block) {
-            pass_on();
+        if (text_.size() >= block) {
+            write_block();
         }
     }
     /// What is gathered goes to standard output, so that a message told
-    /// next stands after it; a file gets nothing.
+    /// next stands after it.
     void pass_on() {
         if (streamed_) {
-            console_.out << text_;
-            text_.clear();
+            write_block();
         }
     }
     /// What is gathered goes out on standard output now, as the points may
     /// be a while coming.
     void flush() {
         if (streamed_) {
-            pass_on();
+            write_block();
             console_.out.flush();
         }
     }
-    /// Writes what is left; `status` if it is written, else failed.
+    /// Writes what is left; `status` if it is written, else failed. A file
+    /// is put in place only when `status` is sound.
     Exit_Status finish(Exit_Status status) {
+        write_block();
         if (streamed_) {
-            pass_on();
             return ::finish(console_.out, console_.messages, status);
         }
         if (status != Exit_Status::sound) {
             return status;
         }
-        return write_output(output_, text_, console_.out, console_.messages);
+        return told_if_failed(file_->finish()) ? status : Exit_Status::failed;
     }
 
 private:
     static constexpr std::size_t block = std::size_t{1} << 16U;
 
+    void write_block() {
+        if (streamed_) {
+            console_.out << text_;
+        } else {
+            // A failure is kept, and told at the end.
+            (void)file_->write(text_);
+        }
+        text_.clear();
+    }
+    bool told_if_failed(std::error_code error) {
+        if (error) {
+            console_.messages.tell({"cannot write", *output_, error.message()});
+        }
+        return !error;
+    }
+
     const std::optional<std::string>& output_;
     const Console& console_;
     bool streamed_;
+    std::unique_ptr<File_Replacement> file_;
     std::string text_;
 };
 
@@ -210,6 +237,9 @@ Exit_Status evaluate_points(const std::vector<std::string>& arguments,
     const Evaluator evaluator(controller);
     const Explained_Controller explained{read.base, controller, evaluator};
     Answers answers(command.output, console);
+    if (!answers.ready()) {
+        return Exit_Status::failed;
+    }
     Answering answering(command, explained, answers);
     answering.start();
     for (const Point& point : command.at) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -173,11 +175,21 @@ TEST(Rule_Eval, writes_an_output_file_whole_or_not_at_all) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.output, "");
     EXPECT_FALSE(read_file(folder.path() / "out.csv"));
+    // The answers streamed into a file beside it, which is gone.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              3);
     const In_Process_Run good =
         run_in_process(rule_eval, folder.path(),
                        {"--points", "good.csv", "-o", "out.csv", "rules.txt"}, {});
     EXPECT_EQ(good.status, 0);
     EXPECT_EQ(good.output, "");
+    EXPECT_EQ(read_file(folder.path() / "out.csv"),
+              header + "1,0,0,0,3.0000000000000004\n");
+    const In_Process_Run bad_again =
+        run_in_process(rule_eval, folder.path(),
+                       {"--points", "bad.csv", "-o", "out.csv", "rules.txt"}, {});
+    EXPECT_EQ(bad_again.status, 1);
     EXPECT_EQ(read_file(folder.path() / "out.csv"),
               header + "1,0,0,0,3.0000000000000004\n");
     const In_Process_Run onto_rules =

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Times rule_eval against fuzzylite on the same points, each as a whole
-# process, and measures rule_eval's peak memory over a million points
-# streamed through a pipe. Needs the built programs, Debian's fuzzylite and
+# process, and measures rule_eval's peak memory over a million points,
+# streamed through a pipe and written whole with -o. Needs the built programs, Debian's fuzzylite and
 # GNU time.
 # usage: bench/eval_speed.sh [BUILD_FOLDER] [RUNS]
 set -eu
@@ -78,5 +78,5 @@ points 1000000 > million.csv
 /usr/bin/time -f '%M' -o memory.txt sh -c \
     "\"$eval\" --points - rules.txt < million.csv | wc -l > lines.txt"
 echo "rule_eval, 10^6 points streamed:  $(cat lines.txt) lines, peak $(cat memory.txt) KiB"
-/usr/bin/time -f '%M' -o memory.txt "$eval" --points million.csv rules.txt > /dev/null
-echo "rule_eval, 10^6 points to a file: peak $(cat memory.txt) KiB"
+/usr/bin/time -f '%M' -o memory.txt "$eval" --points million.csv -o answers.csv rules.txt
+echo "rule_eval, 10^6 points with -o:   $(wc -c < answers.csv) bytes, peak $(cat memory.txt) KiB"

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Times rule_eval against fuzzylite on the same points, each as a whole
 # process, and measures rule_eval's peak memory over a million points,
-# streamed through a pipe and written whole with -o. Needs the built programs, Debian's fuzzylite and
-# GNU time.
+# streamed through a pipe and written whole with -o. Needs the built
+# programs, Debian's fuzzylite and GNU time.
 # usage: bench/eval_speed.sh [BUILD_FOLDER] [RUNS]
 set -eu
 command -v fuzzylite > /dev/null ||

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -55,18 +56,6 @@ extern "C" void remove_temporary_and_end(int signal_number) {
     (void)std::raise(signal_number);
 }
 
-std::error_code write_directly(const std::string& path, std::string_view text) {
-    const int descriptor = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (descriptor < 0) {
-        return last_system_error();
-    }
-    std::error_code error = write_all(descriptor, text).error;
-    if (close(descriptor) != 0 && !error) {
-        error = last_system_error();
-    }
-    return error;
-}
-
 /// The permissions a new file gets, or those of the file it replaces; never
 /// set-user-ID, set-group-ID or sticky, which no engine needs.
 mode_t mode_for(const struct stat* replaced) {
@@ -92,6 +81,8 @@ std::error_code folder_refuses() {
     static const Folder_Category category;
     return {1, category};
 }
+
+} // namespace
 
 /// The output is written to a file with no name where the file system
 /// allows, so that a SIGKILL leaves nothing behind; it gets a name only just
@@ -120,6 +111,8 @@ private:
     std::error_code error_;
 };
 
+namespace {
+
 constexpr std::string_view temporary_stem = ".output.XXXXXX";
 
 /// Why a file cannot be made in `folder`: one that takes no new file (no
@@ -134,6 +127,8 @@ std::error_code making_refused(const fs::path& folder) {
                           fs::is_directory(folder, ignored));
     return refused ? folder_refuses() : error;
 }
+
+} // namespace
 
 Temporary_File::Temporary_File(const fs::path& folder) {
     const std::string pattern = (folder / temporary_stem).string();
@@ -242,6 +237,8 @@ std::error_code Temporary_File::close_and_rename(const fs::path& path) {
     return {};
 }
 
+namespace {
+
 /// Gives the new file the extended attributes (and so the ACLs) of the one
 /// it replaces. One that cannot be set is no failure of the write: the
 /// attributes a user may not set are the system's, not the output's.
@@ -261,28 +258,6 @@ void copy_extended_attributes(const fs::path& from, int to) {
             (void)fsetxattr(to, name, value.data(), value.size(), 0);
         }
     }
-}
-
-std::error_code write_by_rename(const fs::path& path, const struct stat* replaced,
-                                std::string_view text) {
-    Temporary_File temporary(path.has_parent_path() ? path.parent_path() : fs::path("."));
-    if (temporary.error()) {
-        return temporary.error();
-    }
-    std::error_code error = write_all(temporary.descriptor(), text).error;
-    // The owner first: changing it may clear the set-ID bits chmod sets. Only
-    // a privileged process may give a file away, so a refusal is no failure.
-    if (!error && replaced != nullptr) {
-        (void)fchown(temporary.descriptor(), replaced->st_uid, replaced->st_gid);
-    }
-    if (!error && fchmod(temporary.descriptor(), mode_for(replaced)) != 0) {
-        error = last_system_error();
-    }
-    // Last: an access ACL is set over the mode bits, as on the old file.
-    if (!error && replaced != nullptr) {
-        copy_extended_attributes(path, temporary.descriptor());
-    }
-    return error ? error : temporary.close_and_rename(path);
 }
 
 /// Where a chain of symbolic links ends, followed even to a file that is not
@@ -306,6 +281,79 @@ fs::path end_of_links(const fs::path& path) {
 
 } // namespace
 
+File_Replacement::File_Replacement(const std::string& path) {
+    struct stat existing {};
+    if (stat(path.c_str(), &existing) != 0) {
+        if (errno != ENOENT) {
+            error_ = last_system_error();
+            return;
+        }
+        start_temporary(end_of_links(path));
+        return;
+    }
+    if (S_ISDIR(existing.st_mode)) {
+        error_ = std::make_error_code(std::errc::is_a_directory);
+        return;
+    }
+    if (!S_ISREG(existing.st_mode)) {
+        // A device or a pipe is written directly.
+        direct_.reset(open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        error_ = direct_.is_open() ? std::error_code() : last_system_error();
+        return;
+    }
+    // The rename needs only the folder's permission; a file the user may not
+    // write is refused as writing it in place would be.
+    if (access(path.c_str(), W_OK) != 0) {
+        error_ = last_system_error();
+        return;
+    }
+    const fs::path target = fs::canonical(path, error_);
+    if (!error_) {
+        replaced_ = existing;
+        start_temporary(target);
+    }
+}
+
+File_Replacement::~File_Replacement() = default;
+
+void File_Replacement::start_temporary(const fs::path& target) {
+    target_ = target;
+    temporary_ = std::make_unique<Temporary_File>(
+        target.has_parent_path() ? target.parent_path() : fs::path("."));
+    error_ = temporary_->error();
+}
+
+std::error_code File_Replacement::write(std::string_view text) {
+    if (!error_) {
+        error_ = write_all(temporary_ ? temporary_->descriptor() : direct_.get(), text)
+                     .error;
+    }
+    return error_;
+}
+
+std::error_code File_Replacement::finish() {
+    if (error_) {
+        return error_;
+    }
+    if (!temporary_) {
+        return error_ = direct_.close_now();
+    }
+    // The owner first: changing it may clear the set-ID bits chmod sets. Only
+    // a privileged process may give a file away, so a refusal is no failure.
+    if (replaced_) {
+        (void)fchown(temporary_->descriptor(), replaced_->st_uid, replaced_->st_gid);
+    }
+    if (fchmod(temporary_->descriptor(), mode_for(replaced_ ? &*replaced_ : nullptr)) !=
+        0) {
+        return error_ = last_system_error();
+    }
+    // Last: an access ACL is set over the mode bits, as on the old file.
+    if (replaced_) {
+        copy_extended_attributes(target_, temporary_->descriptor());
+    }
+    return error_ = temporary_->close_and_rename(target_);
+}
+
 bool is_standard_output(const std::string& path) {
     if (path == "-") {
         return true;
@@ -317,27 +365,9 @@ bool is_standard_output(const std::string& path) {
 }
 
 std::error_code replace_file(const std::string& path, std::string_view text) {
-    struct stat existing {};
-    if (stat(path.c_str(), &existing) != 0) {
-        if (errno != ENOENT) {
-            return last_system_error();
-        }
-        return write_by_rename(end_of_links(path), nullptr, text);
-    }
-    if (S_ISDIR(existing.st_mode)) {
-        return std::make_error_code(std::errc::is_a_directory);
-    }
-    if (!S_ISREG(existing.st_mode)) {
-        return write_directly(path, text);
-    }
-    // The rename needs only the folder's permission; a file the user may not
-    // write is refused as writing it in place would be.
-    if (access(path.c_str(), W_OK) != 0) {
-        return last_system_error();
-    }
-    std::error_code error;
-    const fs::path target = fs::canonical(path, error);
-    return error ? error : write_by_rename(target, &existing, text);
+    File_Replacement replacement(path);
+    const std::error_code error = replacement.write(text);
+    return error ? error : replacement.finish();
 }
 
 Replacement_Lock::Replacement_Lock(const std::optional<std::string>& path) {

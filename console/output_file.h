@@ -5,10 +5,13 @@
 #include "console/messages.h"
 #include "console/system_io.h"
 
+#include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
@@ -16,6 +19,39 @@
 /// /dev/stdout, or the very file): then the text goes there, in order with
 /// whatever else is written to it, and no file is replaced.
 bool is_standard_output(const std::string& path);
+
+class Temporary_File;
+
+/// A file written piece by piece and put in place whole: the pieces go to a
+/// temporary file beside `path`, which finish() renames into place, so that
+/// `path` holds its old content or all of them; a replaced file keeps its
+/// permissions, and its owner and group where the program may set them. A
+/// symbolic link to a file is followed and the file it names replaced; a
+/// device or pipe is written directly. Ended without finish(), it leaves no
+/// temporary file. The first failure is kept and every call returns it.
+class File_Replacement {
+public:
+    explicit File_Replacement(const std::string& path);
+    ~File_Replacement();
+    File_Replacement(const File_Replacement&) = delete;
+    File_Replacement& operator=(const File_Replacement&) = delete;
+    File_Replacement(File_Replacement&&) = delete;
+    File_Replacement& operator=(File_Replacement&&) = delete;
+
+    /// Why it cannot be written, if it cannot.
+    std::error_code error() const { return error_; }
+    std::error_code write(std::string_view text);
+    std::error_code finish();
+
+private:
+    void start_temporary(const std::filesystem::path& target);
+
+    std::unique_ptr<Temporary_File> temporary_;
+    Descriptor direct_;
+    std::filesystem::path target_;
+    std::optional<struct stat> replaced_;
+    std::error_code error_;
+};
 
 /// Writes `text` to a temporary file beside `path` and renames it into
 /// place, so that `path` holds either its old content or all of `text`. A

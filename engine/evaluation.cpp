@@ -4,11 +4,10 @@
 // sums in the same order.
 #include "engine/evaluation.h"
 
-#include "rules/situation.h"
-
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -30,6 +29,11 @@ double larger(double a, double b) {
         return a;
     }
     return a > b ? a : b;
+}
+
+bool any_fired(const Strengths& strengths) {
+    return std::any_of(strengths.begin(), strengths.end(),
+                       [](double strength) { return strength > 0.0; });
 }
 
 } // namespace
@@ -61,6 +65,11 @@ Evaluator::Evaluator(const Controller& controller)
         std::vector<double>& values = output_memberships_.emplace_back();
         std::transform(midpoints_.begin(), midpoints_.end(), std::back_inserter(values),
                        [&](double x) { return membership(triangle, x); });
+        const auto positive = [](double value) { return value > 0.0; };
+        const auto first = std::find_if(values.begin(), values.end(), positive);
+        const auto last = std::find_if(values.rbegin(), values.rend(), positive).base();
+        supports_.emplace_back(first - values.begin(),
+                               std::max(first, last) - values.begin());
     }
 }
 
@@ -83,6 +92,11 @@ void Evaluator::hold_terms(std::size_t premise, double value, Held_Terms& held) 
     held.clear();
     const std::vector<Triangle>& terms = premise_terms_.at(premise);
     for (std::size_t term = 0; term < terms.size(); ++term) {
+        // The feet rise from term to term: past a left foot clearly above the
+        // value, no term holds.
+        if (clearly_below(value, terms[term].left_foot)) {
+            break;
+        }
         // A rule fires when its strength, the smallest of its premises'
         // degrees (NaN passed over), is above 0; so does each of those degrees.
         const double degree = membership(terms[term], value);
@@ -92,15 +106,11 @@ void Evaluator::hold_terms(std::size_t premise, double value, Held_Terms& held) 
     }
 }
 
-std::vector<double> Evaluator::strengths(const Inputs& inputs) const {
-    std::array<Held_Terms, premises.size()> held;
-    for (std::size_t premise = 0; premise < premises.size(); ++premise) {
-        hold_terms(premise, input_value(premise, inputs.at(premise)), held.at(premise));
-    }
+template <typename Visit>
+void Evaluator::for_each_firing(const Held& held, Visit visit) const {
     static_assert(premises.size() == 4, "a loop below for each premise");
-    std::vector<double> strengths(output_memberships_.size(), 0.0);
-    // Only the rules of situations made of held terms can fire: at most two
-    // terms a premise, so at most 16 situations.
+    // Only situations made of held terms can fire: at most two terms a
+    // premise, so at most 16 situations.
     for (const Held_Term& puck : held[0]) {
         for (const Held_Term& possession : held[1]) {
             for (const Held_Term& score : held[2]) {
@@ -108,43 +118,98 @@ std::vector<double> Evaluator::strengths(const Inputs& inputs) const {
                     const double strength = smaller(
                         smaller(smaller(puck.degree, possession.degree), score.degree),
                         time.degree);
-                    if (!clearly_above(strength, 0.0)) {
-                        continue;
-                    }
-                    const std::size_t situation = situation_index(
-                        {puck.term, possession.term, score.term, time.term});
-                    for (const Term term : conclusions_.at(situation)) {
-                        strengths.at(term) = larger(strengths.at(term), strength);
+                    if (clearly_above(strength, 0.0)) {
+                        visit(
+                            Firing{{puck.term, possession.term, score.term, time.term},
+                                   strength});
                     }
                 }
             }
         }
     }
-    return strengths;
 }
 
-double Evaluator::centroid(const std::vector<double>& strengths) const {
+void Evaluator::add_strength(const Firing& firing, Strengths& strengths) const {
+    for (const Term term : conclusions(firing.situation)) {
+        strengths.at(term) = larger(strengths.at(term), firing.strength);
+    }
+}
+
+const std::vector<Term>& Evaluator::conclusions(const Situation& situation) const {
+    return conclusions_.at(situation_index(situation));
+}
+
+double Evaluator::centroid(const Strengths& strengths) const {
+    // Where no fired conclusion holds, the aggregate is 0, which adds nothing
+    // to either sum; so the sums run, in order, over the midpoints where one
+    // holds, and come out as fuzzylite's over all of them, to the last bit.
+    std::array<std::size_t, term_count(conclusion)> fired{};
+    std::size_t fired_count = 0;
+    std::size_t from = midpoints_.size();
+    std::size_t to = 0;
+    for (std::size_t term = 0; term < strengths.size(); ++term) {
+        if (strengths[term] > 0.0) {
+            fired.at(fired_count++) = term;
+            from = std::min(from, supports_[term].first);
+            to = std::max(to, supports_[term].second);
+        }
+    }
+    if (from >= to) {
+        // No midpoint under any fired conclusion: 0 / 0, as fuzzylite has it.
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    // The aggregate of the fired conclusions, each cut at its strength, each
+    // over its own support; neither a membership nor a fired strength is NaN
+    // here, and the maximum comes out the same in any order.
+    // On the stack at the usual resolution; a finer one takes the heap.
+    std::array<double, 128> near; // NOLINT: zeroed below, as far as used
+    std::vector<double> far(to - from > near.size() ? to - from : 0);
+    double* const heights = far.empty() ? near.data() : far.data();
+    std::fill_n(heights, to - from, 0.0);
+    for (std::size_t index = 0; index < fired_count; ++index) {
+        const std::size_t term = fired[index];
+        const std::vector<double>& memberships = output_memberships_[term];
+        for (std::size_t point = supports_[term].first; point < supports_[term].second;
+             ++point) {
+            double& height = heights[point - from];
+            height = std::max(height, std::min(memberships[point], strengths[term]));
+        }
+    }
     double moment = 0.0;
     double area = 0.0;
-    for (std::size_t point = 0; point < midpoints_.size(); ++point) {
-        // The aggregate of the fired conclusions, each cut at its strength;
-        // a conclusion no rule fired (strength 0) adds nothing to it.
-        double height = 0.0;
-        for (std::size_t term = 0; term < strengths.size(); ++term) {
-            if (strengths[term] > 0.0) {
-                height = larger(
-                    height, smaller(output_memberships_[term][point], strengths[term]));
-            }
-        }
-        moment += height * midpoints_[point];
-        area += height;
+    for (std::size_t point = from; point < to; ++point) {
+        moment += heights[point - from] * midpoints_[point];
+        area += heights[point - from];
     }
     return moment / area;
 }
 
+double Evaluator::answer(const Strengths& strengths) const {
+    return any_fired(strengths) ? centroid(strengths) : default_value_;
+}
+
 double Evaluator::evaluate(const Inputs& inputs) const {
-    const std::vector<double> fired = strengths(inputs);
-    const bool any = std::any_of(fired.begin(), fired.end(),
-                                 [](double strength) { return strength > 0.0; });
-    return any ? centroid(fired) : default_value_;
+    Held held;
+    for (std::size_t premise = 0; premise < premises.size(); ++premise) {
+        hold_terms(premise, input_value(premise, inputs.at(premise)), held.at(premise));
+    }
+    Strengths strengths{};
+    for_each_firing(held,
+                    [&](const Firing& firing) { add_strength(firing, strengths); });
+    return answer(strengths);
+}
+
+Evaluation Evaluator::evaluate_in_detail(const Inputs& inputs) const {
+    Evaluation evaluation;
+    for (std::size_t premise = 0; premise < premises.size(); ++premise) {
+        evaluation.taken.at(premise) = input_value(premise, inputs.at(premise));
+        hold_terms(premise, evaluation.taken.at(premise), evaluation.held.at(premise));
+    }
+    for_each_firing(evaluation.held, [&](const Firing& firing) {
+        evaluation.firings.push_back(firing);
+        add_strength(firing, evaluation.strengths);
+    });
+    evaluation.fired = any_fired(evaluation.strengths);
+    evaluation.answer = answer(evaluation.strengths);
+    return evaluation;
 }

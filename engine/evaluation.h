@@ -3,9 +3,12 @@
 #pragma once
 
 #include "engine/controller.h"
+#include "rules/situation.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 /// The premises' values, in rule order.
@@ -14,6 +17,62 @@ using Inputs = std::array<double, premises.size()>;
 /// The points of the output range the centroid is taken over: the
 /// midpoints of `resolution` equal steps, as fuzzylite computes them.
 std::vector<double> centroid_midpoints(const Controller& controller);
+
+/// A premise term with a degree that may fire a rule: above 0 beyond
+/// fuzzylite's tolerance, or NaN, which counts for nothing in a strength.
+struct Held_Term {
+    Term term;
+    double degree;
+};
+
+/// The most terms any variable has.
+constexpr std::size_t most_terms = [] {
+    std::size_t most = 0;
+    for (std::size_t index = 0; index < variable_count; ++index) {
+        most = std::max(most, term_count(static_cast<Variable>(index)));
+    }
+    return most;
+}();
+
+/// The terms of one premise that hold, kept in place: evaluating a point
+/// takes no memory from the heap.
+class Held_Terms {
+public:
+    void clear() { size_ = 0; }
+    void push_back(const Held_Term& term) { terms_.at(size_++) = term; }
+    bool empty() const { return size_ == 0; }
+    const Held_Term& front() const { return terms_.front(); }
+    const Held_Term* begin() const { return terms_.data(); }
+    const Held_Term* end() const { return terms_.data() + size_; }
+
+private:
+    std::array<Held_Term, most_terms> terms_{};
+    std::size_t size_ = 0;
+};
+
+/// By Desired_Position term, the largest strength of the rules that conclude
+/// it; 0 where none fires.
+using Strengths = std::array<double, term_count(conclusion)>;
+
+/// A situation made of held terms, and the strength its rules fire with.
+struct Firing {
+    Situation situation;
+    double strength;
+};
+
+/// How the controller came to its answer at one point, for a person to follow.
+struct Evaluation {
+    /// The inputs as evaluated: after --clamp took them into range.
+    Inputs taken{};
+    /// By premise place, the terms that hold at the taken input.
+    std::array<Held_Terms, premises.size()> held;
+    /// Every situation of held terms whose strength is above 0, with a rule
+    /// or without, in situation order.
+    std::vector<Firing> firings;
+    Strengths strengths{};
+    bool fired = false;
+    double answer = 0.0;
+};
 
 class Evaluator {
 public:
@@ -24,19 +83,24 @@ public:
     /// fuzzylite.
     double evaluate(const Inputs& inputs) const;
 
+    /// The same answer, with every step that led to it.
+    Evaluation evaluate_in_detail(const Inputs& inputs) const;
+
+    /// The Desired_Position terms the controller's rules give a situation;
+    /// several where a conflict stands.
+    const std::vector<Term>& conclusions(const Situation& situation) const;
+
 private:
-    /// A premise term with a degree that may fire a rule.
-    struct Held_Term {
-        Term term;
-        double degree;
-    };
-    using Held_Terms = std::vector<Held_Term>;
+    using Held = std::array<Held_Terms, premises.size()>;
 
     double input_value(std::size_t premise, double value) const;
     void hold_terms(std::size_t premise, double value, Held_Terms& held) const;
-    /// The largest strength of the rules that conclude each term.
-    std::vector<double> strengths(const Inputs& inputs) const;
-    double centroid(const std::vector<double>& strengths) const;
+    /// Calls `visit` with each situation of held terms that fires.
+    template <typename Visit> void for_each_firing(const Held& held, Visit visit) const;
+    /// Adds a firing situation's strength to the terms its rules conclude.
+    void add_strength(const Firing& firing, Strengths& strengths) const;
+    double answer(const Strengths& strengths) const;
+    double centroid(const Strengths& strengths) const;
 
     std::array<std::vector<Triangle>, premises.size()> premise_terms_;
     bool clamp_;
@@ -46,5 +110,8 @@ private:
     std::vector<std::vector<Term>> conclusions_;
     /// Each output term's membership at each midpoint, term by term.
     std::vector<std::vector<double>> output_memberships_;
+    /// Each output term's midpoints of membership above 0, first to past
+    /// the last: elsewhere the term adds nothing to the aggregate.
+    std::vector<std::pair<std::size_t, std::size_t>> supports_;
     std::vector<double> midpoints_;
 };

@@ -5,37 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-bool roughly_equal(double a, double b) {
-    return a == b || std::abs(a - b) < fuzzylite_tolerance ||
-           (std::isnan(a) && std::isnan(b));
-}
-
-bool clearly_below(double a, double b) {
-    return !roughly_equal(a, b) && a < b;
-}
-
-bool clearly_above(double a, double b) {
-    return !roughly_equal(a, b) && a > b;
-}
-
-double membership(const Triangle& triangle, double x) {
-    if (std::isnan(x)) {
-        return x;
-    }
-    if (clearly_below(x, triangle.left_foot) || clearly_above(x, triangle.right_foot)) {
-        return 0.0;
-    }
-    if (roughly_equal(x, triangle.peak)) {
-        return 1.0;
-    }
-    // Within the tolerance outside a foot this is a little below 0, as in
-    // fuzzylite; such a strength never fires.
-    if (clearly_below(x, triangle.peak)) {
-        return (x - triangle.left_foot) / (triangle.peak - triangle.left_foot);
-    }
-    return (triangle.right_foot - x) / (triangle.right_foot - triangle.peak);
-}
-
 Peak_Span default_span(Variable variable) {
     return {0.0, static_cast<double>(term_count(variable) - 1)};
 }

@@ -6,6 +6,7 @@
 #include "rules/rule_vocabulary.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -36,13 +37,37 @@ constexpr double closest_peaks = fuzzylite_tolerance;
 
 /// fuzzylite's comparisons, which take numbers within the tolerance (or both
 /// NaN) as equal.
-bool roughly_equal(double a, double b);
-bool clearly_below(double a, double b);
-bool clearly_above(double a, double b);
+/// Inline, since every evaluation of a point makes dozens of them.
+inline bool roughly_equal(double a, double b) {
+    return a == b || std::abs(a - b) < fuzzylite_tolerance ||
+           (std::isnan(a) && std::isnan(b));
+}
+inline bool clearly_below(double a, double b) {
+    return !roughly_equal(a, b) && a < b;
+}
+inline bool clearly_above(double a, double b) {
+    return !roughly_equal(a, b) && a > b;
+}
 
 /// fuzzylite's Triangle: 1 within the tolerance of the peak, 0 beyond the
 /// tolerance outside the feet, NaN for NaN.
-double membership(const Triangle& triangle, double x);
+inline double membership(const Triangle& triangle, double x) {
+    if (std::isnan(x)) {
+        return x;
+    }
+    if (clearly_below(x, triangle.left_foot) || clearly_above(x, triangle.right_foot)) {
+        return 0.0;
+    }
+    if (roughly_equal(x, triangle.peak)) {
+        return 1.0;
+    }
+    // Within the tolerance outside a foot this is a little below 0, as in
+    // fuzzylite; such a strength never fires.
+    if (clearly_below(x, triangle.peak)) {
+        return (x - triangle.left_foot) / (triangle.peak - triangle.left_foot);
+    }
+    return (triangle.right_foot - x) / (triangle.right_foot - triangle.peak);
+}
 
 /// Peaks at 0, 1, 2, ... in menu order.
 Peak_Span default_span(Variable variable);

@@ -51,7 +51,8 @@ Surface_Grid surface_grid(const Membership_Functions& terms, const Surface_Axes&
         }
         grid.order.at(slowest++) = place;
         const std::optional<double> held = axes.held.at(place);
-        grid.values.at(place) = held ? std::vector<double>{*held} : peaks_of(premise_terms);
+        grid.values.at(place) =
+            held ? std::vector<double>{*held} : peaks_of(premise_terms);
     }
     grid.order[2] = down;
     grid.order[3] = across;

@@ -14,6 +14,9 @@ bool Line_Reader::fill() {
     if (error_ != 0) {
         return false;
     }
+    if (before_read_) {
+        before_read_();
+    }
     errno = 0;
     const long got = read_some(descriptor_, buffer_.data(), buffer_.size());
     if (got < 0) {

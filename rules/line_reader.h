@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// Bytes of a line that are handed on; the rest of a longer line is skipped,
@@ -14,7 +16,8 @@ constexpr std::size_t longest_kept_line = std::size_t{1} << 20U;
 
 class Line_Reader {
 public:
-    explicit Line_Reader(int descriptor) : descriptor_(descriptor), buffer_(block_size) {}
+    explicit Line_Reader(int descriptor)
+        : descriptor_(descriptor), buffer_(block_size) {}
 
     /// The next line without its line end, cut to longest_kept_line bytes;
     /// false at the end of the file or when reading fails (then error() is
@@ -22,6 +25,12 @@ public:
     /// next() or the reader's end.
     bool next(std::string_view& line);
     int error() const { return error_; }
+
+    /// Calls `before` before each read: a reader that answers line by line
+    /// puts its answers out there, before it may wait for more input.
+    void before_each_read(std::function<void()> before) {
+        before_read_ = std::move(before);
+    }
 
 private:
     // A line within one block is handed on whole: blocks are never longer
@@ -38,4 +47,5 @@ private:
     std::size_t end_ = 0;
     std::string long_line_; ///< a line that spans two reads
     int error_ = 0;
+    std::function<void()> before_read_;
 };

@@ -3,8 +3,6 @@
 
 #include "console/number_text.h"
 
-#include <cmath>
-
 namespace {
 
 std::string header() {
@@ -25,8 +23,7 @@ std::string csv_text(const Surfaces& surfaces) {
         for (const double input : surfaces.grid.inputs_at(point)) {
             text.append(number_text(input)).append(",");
         }
-        const double value = surfaces.values[point];
-        text.append(std::isnan(value) ? "nan" : number_text(value)).append("\n");
+        text.append(number_text(surfaces.values[point])).append("\n");
     }
     return text;
 }

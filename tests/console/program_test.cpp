@@ -48,9 +48,8 @@ Exit_Status run_out_of_memory(const std::vector<std::string>&, const Console&) {
     throw std::bad_alloc();
 }
 
-template <const char* name, const char* action>
-const Program_Description& described() {
-    static const Program_Description description{name, action};
+template <const char* name, const char* action> const Program_Description& described() {
+    static const Program_Description description{name, action, true, "", {}, ""};
     return description;
 }
 
@@ -60,8 +59,9 @@ constexpr char exporter[] = "rule_export";
 constexpr char export_action[] = "export";
 
 TEST(Program, tells_running_out_of_memory_with_the_status_of_a_failure) {
-    const Program programs[] = {{described<writer, go_on>, run_out_of_memory},
-                                {described<exporter, export_action>, run_out_of_memory}};
+    const Program programs[] = {
+        {described<writer, go_on>, run_out_of_memory},
+        {described<exporter, export_action>, run_out_of_memory}};
     for (const Program& program : programs) {
         const Program_Description& description = program.describe();
         SCOPED_TRACE(description.name);

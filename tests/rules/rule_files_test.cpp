@@ -23,11 +23,13 @@ const std::string check_report_start = "Rules read:                        12\n"
 // A writer holds the exclusive lock half way through its pass; the readers
 // wait for it and see the whole pass.
 TEST(Rule_Files, readers_wait_for_a_writer_and_see_whole_passes) {
-    for (const std::string program : {built_program("rule_check"), built_program("rule_export")}) {
+    for (const std::string& program :
+         {built_program("rule_check"), built_program("rule_export")}) {
         SCOPED_TRACE(program);
         const Scratch_Folder folder;
         const fs::path rules = folder.path() / "rules.txt";
-        const int writer = open(rules.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        const int writer =
+            open(rules.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         ASSERT_GE(writer, 0);
         ASSERT_EQ(flock(writer, LOCK_EX), 0);
         const std::size_t half = batch.size() / 2;
@@ -35,8 +37,10 @@ TEST(Rule_Files, readers_wait_for_a_writer_and_see_whole_passes) {
 
         Program_Run reader({program, {"rules.txt"}, folder.path()});
         // A reader that does not wait has read the half pass by then.
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!someone_waits_for(rules) && std::chrono::steady_clock::now() < give_up) {
+        const auto give_up =
+            std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!someone_waits_for(rules) &&
+               std::chrono::steady_clock::now() < give_up) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ASSERT_EQ(write(writer, batch.data() + half, batch.size() - half),
@@ -51,7 +55,8 @@ TEST(Rule_Files, readers_wait_for_a_writer_and_see_whole_passes) {
 
 // A descriptor handed over non-blocking, the rules not there yet.
 TEST(Rule_Files, a_non_blocking_standard_input_is_waited_for) {
-    for (const std::string program : {built_program("rule_check"), built_program("rule_export")}) {
+    for (const std::string& program :
+         {built_program("rule_check"), built_program("rule_export")}) {
         SCOPED_TRACE(program);
         const Scratch_Folder folder;
         int ends[2];
@@ -71,7 +76,8 @@ TEST(Rule_Files, a_non_blocking_standard_input_is_waited_for) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.errors, "");
         if (program == built_program("rule_check")) {
-            EXPECT_EQ(run.output.substr(0, check_report_start.size()), check_report_start);
+            EXPECT_EQ(run.output.substr(0, check_report_start.size()),
+                      check_report_start);
         }
     }
 }

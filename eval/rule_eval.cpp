@@ -1,0 +1,256 @@
+// The evaluator's reading of the rule files, then of the points one at a
+// time, each answered as soon as it is read: memory stays flat in the number
+// of points, and a reader of standard output sees answers while they come.
+#include "eval/rule_eval.h"
+
+#include "console/number_text.h"
+#include "console/output_file.h"
+#include "console/shown_text.h"
+#include "eval/command_line.h"
+#include "eval/explanation.h"
+#include "rules/line_reader.h"
+#include "rules/rule_files.h"
+
+#include <fcntl.h>
+#include <memory>
+#include <ostream>
+#include <sys/stat.h>
+
+namespace {
+
+/// Where the answers go, a block at a time: standard output, or a
+/// replacement of -o's file that is put in place only once every answer is
+/// in it. Memory stays at a block either way.
+class Answers {
+public:
+    Answers(const std::optional<std::string>& output, const Console& console)
+        : output_(output), console_(console),
+          streamed_(!output || is_standard_output(*output)) {}
+
+    /// Whether the answers can go where they are sent; if not, that is told.
+    bool ready() {
+        if (streamed_) {
+            return true;
+        }
+        file_ = std::make_unique<File_Replacement>(*output_);
+        return told_if_failed(file_->error());
+    }
+    void add(const std::string& text) {
+        text_.append(text);
+        row_done();
+    }
+    /// Where a row is written in place, before row_done().
+    std::string& row() { return text_; }
+    void row_done() {
+        if (text_.size() >= block) {
+            write_block();
+        }
+    }
+    /// What is gathered goes to standard output, so that a message told
+    /// next stands after it.
+    void pass_on() {
+        if (streamed_) {
+            write_block();
+        }
+    }
+    /// What is gathered goes out on standard output now, as the points may
+    /// be a while coming.
+    void flush() {
+        if (streamed_) {
+            write_block();
+            console_.out.flush();
+        }
+    }
+    /// Writes what is left; `status` if it is written, else failed. A file
+    /// is put in place only when `status` is sound.
+    Exit_Status finish(Exit_Status status) {
+        write_block();
+        if (streamed_) {
+            return ::finish(console_.out, console_.messages, status);
+        }
+        if (status != Exit_Status::sound) {
+            return status;
+        }
+        return told_if_failed(file_->finish()) ? status : Exit_Status::failed;
+    }
+
+private:
+    static constexpr std::size_t block = std::size_t{1} << 16U;
+
+    void write_block() {
+        if (streamed_) {
+            console_.out << text_;
+        } else {
+            // A failure is kept, and told at the end.
+            (void)file_->write(text_);
+        }
+        text_.clear();
+    }
+    bool told_if_failed(std::error_code error) {
+        if (error) {
+            console_.messages.tell({"cannot write", *output_, error.message()});
+        }
+        return !error;
+    }
+
+    const std::optional<std::string>& output_;
+    const Console& console_;
+    bool streamed_;
+    std::unique_ptr<File_Replacement> file_;
+    std::string text_;
+};
+
+std::string csv_header() {
+    std::string line;
+    for (const Variable input : premises) {
+        line.append(variable_name(input)).append(",");
+    }
+    return line.append(variable_name(conclusion)).append("\n");
+}
+
+/// Answers each point in the form asked for.
+class Answering {
+public:
+    Answering(const Eval_Command& command, const Explained_Controller& explained,
+              Answers& answers)
+        : command_(command), explained_(explained), answers_(answers) {}
+
+    void start() {
+        if (!command_.explain) {
+            answers_.add(csv_header());
+        }
+    }
+    void answer(const Point& point) {
+        const Inputs inputs = inputs_of(point, explained_.controller);
+        if (command_.explain) {
+            answers_.add((points_++ > 0 ? "\n" : "") + explanation(explained_, inputs));
+            return;
+        }
+        std::string& row = answers_.row();
+        for (std::size_t place = 0; place < inputs.size(); ++place) {
+            const std::string_view written = point.at(place).written;
+            if (written.empty()) {
+                append_number_text(row, inputs.at(place));
+            } else {
+                row.append(written);
+            }
+            row.push_back(',');
+        }
+        append_number_text(row, explained_.evaluator.evaluate(inputs));
+        row.push_back('\n');
+        answers_.row_done();
+    }
+
+private:
+    const Eval_Command& command_;
+    const Explained_Controller& explained_;
+    Answers& answers_;
+    std::size_t points_ = 0;
+};
+
+/// The points file, opened before anything is answered, so that one that
+/// cannot be read leaves the output untouched.
+struct Points_File {
+    Descriptor owned;
+    int descriptor = -1;
+    std::string label;
+};
+
+/// Why a file opened for reading cannot be read, where it shows before the
+/// first read: a folder opens, and fails only at its first read.
+std::error_code unreadable(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        return last_system_error();
+    }
+    return S_ISDIR(status.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                   : std::error_code();
+}
+
+std::optional<Points_File> open_points(const std::string& name,
+                                       const Console& console) {
+    Points_File file{Descriptor(), console.input, "<stdin>"};
+    if (name != "-") {
+        file.owned.reset(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+        file.descriptor = file.owned.get();
+        file.label = shown(name);
+    }
+    const std::error_code error =
+        file.descriptor < 0 ? last_system_error() : unreadable(file.descriptor);
+    if (error) {
+        console.messages.tell({"cannot read", name, error.message()});
+        return std::nullopt;
+    }
+    return file;
+}
+
+/// Answers each point of the file in turn; sound, faulty at a bad line, or
+/// failed when the file cannot be read through.
+Exit_Status answer_file(const Points_File& file, const std::string& name,
+                        Answering& answering, Answers& answers,
+                        const Console& console) {
+    Line_Reader lines(file.descriptor);
+    lines.before_each_read([&] { answers.flush(); });
+    std::string_view line;
+    std::uint64_t number = 0;
+    while (lines.next(line)) {
+        ++number;
+        if (is_blank(line) || (number == 1 && is_header(line))) {
+            continue;
+        }
+        Point point{};
+        const Complaint complaint = read_point(line, point);
+        if (!complaint.empty()) {
+            answers.pass_on();
+            console.messages.tell(
+                {file.label + ":" + std::to_string(number), std::nullopt, complaint});
+            return Exit_Status::faulty;
+        }
+        answering.answer(point);
+    }
+    if (lines.error() != 0) {
+        answers.pass_on();
+        console.messages.tell(
+            {"cannot read", name, system_error_from(lines.error()).message()});
+        return Exit_Status::failed;
+    }
+    return Exit_Status::sound;
+}
+
+Exit_Status evaluate_points(const std::vector<std::string>& arguments,
+                            const Console& console) {
+    const Eval_Command command = read_eval_command(arguments);
+    if (const auto settled =
+            settled_by_command_line(command.arguments, eval_description(), console)) {
+        return *settled;
+    }
+    Read_Rule_Base read;
+    if (const auto stop = read_rule_base(
+            {command.arguments.files, command.output, "evaluated"}, console, read)) {
+        return *stop;
+    }
+    std::optional<Points_File> file;
+    if (command.points && !(file = open_points(*command.points, console))) {
+        return Exit_Status::failed;
+    }
+    const Controller controller = controller_of(read.base, command.controller);
+    const Evaluator evaluator(controller);
+    const Explained_Controller explained{read.base, controller, evaluator};
+    Answers answers(command.output, console);
+    if (!answers.ready()) {
+        return Exit_Status::failed;
+    }
+    Answering answering(command, explained, answers);
+    answering.start();
+    for (const Point& point : command.at) {
+        answering.answer(point);
+    }
+    const Exit_Status status =
+        file ? answer_file(*file, *command.points, answering, answers, console)
+             : Exit_Status::sound;
+    return answers.finish(status);
+}
+
+} // namespace
+
+const Program rule_eval{eval_description, evaluate_points};

@@ -1,0 +1,251 @@
+// rule_eval in-process: its command line, the points from --at and from a
+// file in their order, terms as peaks, the statuses and messages of bad
+// rule files and bad points, and -o written whole or not at all.
+#include "eval/rule_eval.h"
+
+#include "expected_rules.h"
+#include "in_process_run.h"
+#include "scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+#include <map>
+
+namespace {
+
+const std::string usage =
+    "usage: rule_eval [--range VARIABLE=LOW:HIGH]... [--keep first|last] [--clamp] "
+    "[--default VALUE] [--explain] [--at P,S,C,T]... [--points FILE] [-o FILE] "
+    "FILE...\n"
+    "       rule_eval --help | --version\n";
+
+const std::string header =
+    "Puck_Position,Possession,Game_Score,Game_Time,Desired_Position\n";
+
+// SDEF OWN gives NEU for every score and time, DOFF OPP gives DOFF; with the
+// default peaks NEU's rules answer 3 at their peaks and DOFF's about 5.67.
+const std::map<std::string, std::string> two_passes = {
+    {"rules.txt", expected_batch(0, "SDEF", "OWN", "NEU") +
+                      expected_batch(12, "DOFF", "OPP", "DOFF")}};
+
+In_Process_Run evaluate(const std::vector<std::string>& arguments,
+                        const std::map<std::string, std::string>& files = two_passes,
+                        const std::string& input = "") {
+    const Scratch_Folder folder;
+    return run_in_process(rule_eval, folder.path(), arguments, files, input);
+}
+
+TEST(Rule_Eval, answers_each_point_in_order_at_after_the_file) {
+    std::map<std::string, std::string> files = two_passes;
+    files["points.csv"] = "Puck_Position,Possession,Game_Score,Game_Time\r\n"
+                          "1,0,0,0\r\n"
+                          "\n"
+                          "  \t\n"
+                          " DOFF , OPP,AHE ,END\n"
+                          "0,0,0,0";
+    const In_Process_Run run =
+        evaluate({"--points", "points.csv", "--at", "inf,-inf,nan,0",
+                  "--at=SDEF,OWN,TIE,2ND", "rules.txt"},
+                 files);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, header + "inf,-inf,nan,0,nan\n"
+                                   "1,0,1,1,3.0000000000000004\n"
+                                   "1,0,0,0,3.0000000000000004\n"
+                                   "6,2,2,3,5.6663265306122454\n"
+                                   "0,0,0,0,nan\n");
+}
+
+TEST(Rule_Eval, takes_a_term_at_its_peak_where_range_puts_it) {
+    const In_Process_Run run = evaluate(
+        {"--range", "Puck_Position=0:200", "--range=Desired_Position=-100:100", "--at",
+         "SDEF,OWN,BEH,1ST", "--at", "33.333333333333336,0,0,0", "rules.txt"});
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.output, header + "33.333333333333336,0,0,0,6.337467565537358e-15\n"
+                                   "33.333333333333336,0,0,0,6.337467565537358e-15\n");
+}
+
+TEST(Rule_Eval, clamps_and_defaults_as_asked) {
+    struct Row {
+        std::vector<std::string> options;
+        std::string answers;
+    };
+    const Row rows[] = {
+        {{}, "9,2,2,3,nan\n-9,0,0,0,nan\n0,0,0,0,nan\n"},
+        {{"--clamp"}, "9,2,2,3,5.6663265306122454\n-9,0,0,0,nan\n0,0,0,0,nan\n"},
+        {{"--default", "-1"}, "9,2,2,3,-1\n-9,0,0,0,-1\n0,0,0,0,-1\n"},
+        {{"--clamp", "--default=1e300"},
+         "9,2,2,3,5.6663265306122454\n-9,0,0,0,1e+300\n0,0,0,0,1e+300\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.options));
+        std::vector<std::string> arguments = row.options;
+        arguments.insert(arguments.end(), {"--at", "9,2,2,3", "--at", "-9,0,0,0",
+                                           "--at", "0,0,0,0", "rules.txt"});
+        const In_Process_Run run = evaluate(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, header + row.answers);
+    }
+}
+
+TEST(Rule_Eval, reads_points_from_standard_input) {
+    const In_Process_Run run = evaluate({"--points", "-", "rules.txt"}, two_passes,
+                                        "1,0,0,0\nnan,nan,nan,nan\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, header + "1,0,0,0,3.0000000000000004\nnan,nan,nan,nan,nan\n");
+}
+
+TEST(Rule_Eval, refuses_a_wrong_command_line_with_the_usage) {
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Row rows[] = {
+        {{"--at", "1,0,0", "rules.txt"},
+         "bad --at '1,0,0': expected four values, "
+         "Puck_Position,Possession,Game_Score,Game_Time; found 3"},
+        {{"--at", "1,0,0,0,", "rules.txt"},
+         "bad --at '1,0,0,0,': expected four values, "
+         "Puck_Position,Possession,Game_Score,Game_Time; found 5"},
+        {{"--at", "1,0,2ND,0", "rules.txt"},
+         "bad --at '1,0,2ND,0': '2ND' is neither a number nor a Game_Score term"},
+        {{"--at", "1,,0,0", "rules.txt"},
+         "bad --at '1,,0,0': '' is neither a number nor a Possession term"},
+        {{"--at", "sdef,0,0,0", "rules.txt"},
+         "bad --at 'sdef,0,0,0': 'sdef' is neither a number nor a Puck_Position term"},
+        {{"--at", "1e999,0,0,0", "rules.txt"},
+         "bad --at '1e999,0,0,0': '1e999' is neither a number nor a Puck_Position "
+         "term"},
+        {{"rules.txt"}, "cannot evaluate: no point given (--at or --points)"},
+        {{"--at", "0,0,0,0"}, "cannot evaluate: no rule file named"},
+        {{"--points", "-", "--", "-"},
+         "bad --points '-': standard input cannot hold the points and a rule file"},
+        {{"--points", "a", "--points", "b", "rules.txt"},
+         "bad --points 'b': a points file is named already"},
+        {{"--default", "nan", "--at", "0,0,0,0", "rules.txt"},
+         "bad --default 'nan': 'nan' is not a number"},
+        {{"--at"}, "no value for option '--at'"},
+        {{"--clamp=yes", "--at", "0,0,0,0", "rules.txt"},
+         "unknown option '--clamp=yes': rule_eval knows --range, --keep, --clamp, "
+         "--default, --explain, --at, --points, -o, --help and --version"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.arguments));
+        const In_Process_Run run = evaluate(row.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "rule_eval: " + row.message + "\n" + usage);
+    }
+}
+
+TEST(Rule_Eval, tells_a_bad_point_line_after_the_answers_before_it) {
+    std::map<std::string, std::string> files = two_passes;
+    files["points.csv"] = "1,0,0,0\n\n1,0,x,0\n6,2,2,3\n";
+    const In_Process_Run run =
+        evaluate({"--at", "6,2,2,3", "--points", "points.csv", "rules.txt"}, files);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output,
+              header + "6,2,2,3,5.6663265306122454\n1,0,0,0,3.0000000000000004\n");
+    EXPECT_EQ(
+        run.errors,
+        "rule_eval: points.csv:3: 'x' is neither a number nor a Game_Score term\n");
+}
+
+TEST(Rule_Eval, takes_only_the_first_line_as_a_header) {
+    std::map<std::string, std::string> files = two_passes;
+    files["points.csv"] = "\nPuck_Position,Possession,Game_Score,Game_Time\n";
+    const In_Process_Run run = evaluate({"--points", "points.csv", "rules.txt"}, files);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, header);
+    EXPECT_EQ(run.errors,
+              "rule_eval: points.csv:2: 'Puck_Position' is neither a number "
+              "nor a Puck_Position term\n");
+}
+
+TEST(Rule_Eval, writes_an_output_file_whole_or_not_at_all) {
+    const Scratch_Folder folder;
+    std::map<std::string, std::string> files = two_passes;
+    files["good.csv"] = "1,0,0,0\n";
+    files["bad.csv"] = "1,0,0,0\n1,0,0\n";
+    const In_Process_Run bad =
+        run_in_process(rule_eval, folder.path(),
+                       {"--points", "bad.csv", "-o", "out.csv", "rules.txt"}, files);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.output, "");
+    EXPECT_FALSE(read_file(folder.path() / "out.csv"));
+    // The answers streamed into a file beside it, which is gone.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              3);
+    const In_Process_Run good =
+        run_in_process(rule_eval, folder.path(),
+                       {"--points", "good.csv", "-o", "out.csv", "rules.txt"}, {});
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(good.output, "");
+    EXPECT_EQ(read_file(folder.path() / "out.csv"),
+              header + "1,0,0,0,3.0000000000000004\n");
+    const In_Process_Run bad_again =
+        run_in_process(rule_eval, folder.path(),
+                       {"--points", "bad.csv", "-o", "out.csv", "rules.txt"}, {});
+    EXPECT_EQ(bad_again.status, 1);
+    EXPECT_EQ(read_file(folder.path() / "out.csv"),
+              header + "1,0,0,0,3.0000000000000004\n");
+    const In_Process_Run onto_rules =
+        run_in_process(rule_eval, folder.path(),
+                       {"--points", "good.csv", "-o", "rules.txt", "rules.txt"}, {});
+    EXPECT_EQ(onto_rules.status, 2);
+    EXPECT_EQ(
+        onto_rules.errors,
+        "rule_eval: cannot write 'rules.txt': it is a rule file being evaluated\n");
+}
+
+TEST(Rule_Eval, reads_rule_files_as_the_other_programs_do) {
+    struct Row {
+        const char* name;
+        std::map<std::string, std::string> files;
+        std::vector<std::string> arguments;
+        int status;
+        std::string errors;
+    };
+    const Row rows[] = {
+        {"a malformed line",
+         {{"rules.txt",
+           expected_batch(0, "SDEF", "OWN", "NEU") + "RULE 1: nonsense\n"}},
+         {"--at", "1,0,0,0", "rules.txt"},
+         1,
+         "rules.txt:13: expected \": IF (\" at column 7\n"},
+        {"a missing file",
+         two_passes,
+         {"--at", "1,0,0,0", "rules.txt", "missing.txt"},
+         2,
+         "rule_eval: cannot read 'missing.txt': No such file or directory\n"},
+        {"a missing points file",
+         two_passes,
+         {"--points", "missing.csv", "rules.txt"},
+         2,
+         "rule_eval: cannot read 'missing.csv': No such file or directory\n"},
+        {"a points file that is a folder",
+         two_passes,
+         {"--points", ".", "rules.txt"},
+         2,
+         "rule_eval: cannot read '.': Is a directory\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const In_Process_Run run = evaluate(row.arguments, row.files);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, row.errors);
+    }
+}
+
+TEST(Rule_Eval, reads_rules_from_standard_input) {
+    const In_Process_Run run =
+        evaluate({"--at", "1,0,0,0", "-"}, {}, expected_batch(0, "SDEF", "OWN", "NEU"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, header + "1,0,0,0,3.0000000000000004\n");
+}
+
+} // namespace

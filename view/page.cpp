@@ -3,7 +3,7 @@
 // can follow, printed in grey too; where no rule fires is hatched grey,
 // never a colour of the scale. A surface panel draws each run of cells of
 // one colour in a row as one path with its values as a title, which keeps a
-// full page to about a megabyte.
+// full page under two megabytes.
 #include "view/page.h"
 
 #include "console/number_text.h"

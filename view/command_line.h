@@ -1,5 +1,6 @@
 // rule_view's description and command line: the rule files, the
-// controller's options, the format and the output file.
+// controller's options, the surfaces' axes and holds, the format and the
+// output file.
 #pragma once
 
 #include "console/command_line.h"
@@ -20,6 +21,9 @@ struct View {
     const Rule_Numbers& numbers;
     const Controller& controller;
     const Surfaces& surfaces;
+    /// How the controller and its surfaces came about, for the page to say.
+    const Controller_Options& options;
+    const Surface_Axes& axes;
 };
 
 using View_Writer = std::string (*)(const View& view);
@@ -30,17 +34,39 @@ extern const std::array<View_Format, 2> view_formats;
 
 const Program_Description& view_description();
 
+/// An input held at one value: a number, or a term standing for its peak,
+/// which only the controller's membership functions place.
+struct Hold {
+    Variable input;
+    /// VARIABLE=VALUE as given.
+    std::string text;
+    std::optional<double> number;
+    std::optional<Term> term;
+};
+
 struct View_Command {
     Arguments_Read arguments;
     Controller_Options controller;
+    /// Nothing where the default axis stands.
+    std::optional<Variable> across;
+    std::optional<Variable> down;
+    std::vector<Hold> holds;
     bool csv = false;
     /// Nothing, or "-", for standard output.
     std::optional<std::string> output;
 
     const View_Format& chosen_format() const {
-        return ::chosen_format(view_formats, csv ? format_named(view_formats, "csv") : nullptr,
-                               output);
+        return ::chosen_format(
+            view_formats, csv ? format_named(view_formats, "csv") : nullptr, output);
     }
 };
 
+/// Refuses an axis that is not an input, one input on both axes, a hold on
+/// an axis or given twice, and a held value that is neither a number nor a
+/// term of its input.
 View_Command read_view_command(const std::vector<std::string>& arguments);
+
+/// The axes and holds of a command read without error, each held term at its
+/// peak among `terms`.
+Surface_Axes surface_axes(const View_Command& command,
+                          const Membership_Functions& terms);

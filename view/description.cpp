@@ -10,15 +10,26 @@ const Program_Description& view_description() {
 controller they make, the very engine rule_export writes for the same files
 and options, as one self-contained HTML page: the rule base at a glance (its
 counts and coverage map, gaps and conflicts marked), the membership functions
-of the five variables, and the control surfaces: Desired_Position over
-Puck_Position (across) and Game_Time (down), a panel for each Possession and
-Game_Score at their peaks.
+of the five variables, and the control surfaces: Desired_Position over two
+inputs, Puck_Position across and Game_Time down unless --across and --down
+name others, a panel for each peak of the other two unless --hold fixes one.
 
 The controller is Mamdani: AND and implication are the minimum, aggregation
 the maximum, and the centroid is taken over 100 midpoints of the output
 range, as fuzzylite computes it. Where no rule fires, the page says so.
 )",
-        {{"--range", "VARIABLE=LOW:HIGH",
+        {{"--across", "VARIABLE",
+          "the input each panel runs across, Puck_Position\n"
+          "unless given\n"},
+         {"--down", "VARIABLE",
+          "the input each panel runs down, Game_Time unless\n"
+          "given\n"},
+         {"--hold", "VARIABLE=VALUE",
+          "hold another input at VALUE, a number or one of\n"
+          "its terms (its peak), instead of a panel for\n"
+          "each of its peaks; once an input\n",
+          true},
+         {"--range", "VARIABLE=LOW:HIGH",
           "spread that variable's peaks evenly from LOW to\n"
           "HIGH, as rule_export does\n",
           true},
@@ -29,7 +40,8 @@ range, as fuzzylite computes it. Where no rule fires, the page says so.
          {"--csv", "", "write the surfaces' sample points as CSV instead\n"},
          {"-o", "FILE",
           "write to FILE, whole or not at all, instead of\n"
-          "standard output; FILE.csv writes the CSV\n"}},
+          "standard output; FILE.csv writes the CSV,\n"
+          "FILE.html or FILE.htm the page\n"}},
         R"(Malformed lines are told on standard error as FILE:LINE: what is wrong, and
 nothing is written.
 

@@ -55,6 +55,76 @@ std::string short_number(double value, int digits) {
     return {text.data(), written.ptr};
 }
 
+namespace {
+
+/// `value` with `decimals` after the point, trailing zeros dropped.
+std::string fixed_number(double value, int decimals) {
+    std::array<char, 64> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(),
+                                       value + 0.0, std::chars_format::fixed, decimals);
+    std::string number(text.data(), written.ptr);
+    if (number.find('.') != std::string::npos) {
+        number.erase(number.find_last_not_of('0') + 1);
+        if (number.back() == '.') {
+            number.pop_back();
+        }
+    }
+    return number == "-0" ? "0" : number;
+}
+
+bool neighbours_differ(const std::vector<std::string>& labels) {
+    return std::adjacent_find(labels.begin(), labels.end()) == labels.end();
+}
+
+template <typename Format>
+std::vector<std::string> labels_of(const std::vector<double>& values, Format format) {
+    std::vector<std::string> labels;
+    labels.reserve(values.size());
+    for (const double value : values) {
+        labels.push_back(format(value));
+    }
+    return labels;
+}
+
+} // namespace
+
+std::vector<std::string> distinct_labels(const std::vector<double>& values) {
+    double magnitude = 0;
+    double gap = HUGE_VAL;
+    for (std::size_t at = 0; at < values.size(); ++at) {
+        magnitude = std::max(magnitude, std::fabs(values[at]));
+        if (at > 0) {
+            gap = std::min(gap, values[at] - values[at - 1]);
+        }
+    }
+    // Plain decimals while they stay short: a tenth of the closest gap
+    // still shows.
+    if (magnitude < 1e7 && gap >= 1e-4 && std::isfinite(gap)) {
+        const int first =
+            std::max(0, static_cast<int>(std::ceil(-std::log10(gap / 10))));
+        for (int decimals = first; decimals <= first + 3; ++decimals) {
+            std::vector<std::string> labels = labels_of(
+                values, [&](double value) { return fixed_number(value, decimals); });
+            if (neighbours_differ(labels)) {
+                return labels;
+            }
+        }
+    }
+    std::vector<std::string> labels;
+    for (int digits = 3; digits <= 17; ++digits) {
+        labels = labels_of(values,
+                           [&](double value) { return short_number(value, digits); });
+        if (neighbours_differ(labels)) {
+            break;
+        }
+    }
+    return labels;
+}
+
+double text_width(std::string_view text, double font_size) {
+    // Wide enough for capitals and digits in the common sans-serif faces.
+    return static_cast<double>(text.size()) * font_size * 0.62;
+}
 
 std::string shared_definitions() {
     std::string text =
@@ -91,7 +161,6 @@ std::string picture_title(double x, std::string_view title) {
     return text_at(x, 15, title, "font-size='14' font-weight='bold'");
 }
 
-
 std::string escaped_for_html(std::string_view text) {
     std::string escaped;
     for (const char character : text) {
@@ -117,4 +186,3 @@ std::string escaped_for_html(std::string_view text) {
     }
     return escaped;
 }
-

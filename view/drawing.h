@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Where `fraction` (0 to 1) falls on the viridis scale, as #rrggbb.
 std::string viridis(double fraction);
@@ -14,6 +15,15 @@ std::string_view ink_on(double fraction);
 
 /// A number for a coordinate or a tick: short, with a point in every locale.
 std::string short_number(double value, int digits = 5);
+
+/// Labels of increasing values, each with as few digits as set it apart
+/// from its neighbours: plain decimals where they stay short, else
+/// significant digits with an exponent.
+std::vector<std::string> distinct_labels(const std::vector<double>& values);
+
+/// Roughly how wide `text` stands at `font_size`, for margins that leave no
+/// label cut.
+double text_width(std::string_view text, double font_size);
 
 /// The hatch of "no rule" (url(#no-rule)) and the colour scale's gradient
 /// (url(#scale)), defined once for every picture on the page.

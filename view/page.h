@@ -19,6 +19,9 @@ struct Page_Input {
     std::vector<Conflict> conflicts;
     const Controller& controller;
     const Surfaces& surfaces;
+    /// How the controller and its surfaces came about, which the page says.
+    const Controller_Options& options;
+    const Surface_Axes& axes;
 };
 
 /// The whole page; every text from outside is escaped for HTML.

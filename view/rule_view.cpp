@@ -11,8 +11,9 @@
 namespace {
 
 std::string page_of(const View& view) {
-    return page_text({view.base, counts_of(view.base, view.numbers), conflicts_of(view.base),
-                      view.controller, view.surfaces});
+    return page_text({view.base, counts_of(view.base, view.numbers),
+                      conflicts_of(view.base), view.controller, view.surfaces,
+                      view.options, view.axes});
 }
 
 std::string csv_of(const View& view) {
@@ -28,14 +29,17 @@ Exit_Status view_rule_base(const std::vector<std::string>& arguments,
     }
     Read_Rule_Base read;
     if (const auto stop = read_rule_base(
-            {command.arguments.files, command.output, "viewed", true, true}, console, read)) {
+            {command.arguments.files, command.output, "viewed", true, true}, console,
+            read)) {
         return *stop;
     }
     const Controller controller = controller_of(read.base, command.controller);
-    const Surfaces surfaces = sample_surfaces(controller);
-    const View view{read.base, read.numbers, controller, surfaces};
-    return write_output(command.output, command.chosen_format().write(view), console.out,
-                        console.messages);
+    const Surface_Axes axes = surface_axes(command, controller.terms);
+    const Surfaces surfaces = sample_surfaces(controller, axes);
+    const View view{read.base, read.numbers,       controller,
+                    surfaces,  command.controller, axes};
+    return write_output(command.output, command.chosen_format().write(view),
+                        console.out, console.messages);
 }
 
 } // namespace

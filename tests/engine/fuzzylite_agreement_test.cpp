@@ -1,7 +1,8 @@
-// The controller held to fuzzylite at every point of its control surfaces:
-// the built rule_writer writes a rule base, the view's CSV gives our answers,
-// and Debian's `fuzzylite` program evaluates rule_export's FLL of the same
-// files and options at the same points. The answers must agree within 1e-9,
+// The controller held to fuzzylite at every point of its control surfaces,
+// over the default axes and over others, with inputs held: the built
+// rule_writer writes a rule base, the view's CSV gives our answers, and
+// Debian's `fuzzylite` program evaluates rule_export's FLL of the same files
+// and options at the same points. The answers must agree within 1e-9,
 // and be NaN at the same points. The test command installs fuzzylite.
 #include "engine/controller.h"
 #include "export/command_line.h"
@@ -30,6 +31,10 @@ struct Agreement_Case {
     std::vector<Pass> passes;
     /// Given to rule_export and rule_view alike.
     std::vector<std::string> options;
+    /// Given to rule_view alone: the axes and holds of its surfaces.
+    std::vector<std::string> view_options = {};
+    /// How many points the surfaces sample.
+    std::size_t points = 17019;
 };
 
 const std::vector<std::string> rink_and_game = {
@@ -110,6 +115,8 @@ TEST_P(Agreement, gives_fuzzylites_answer_at_every_sample_point) {
         0);
     // The two programs take the same options alike.
     std::vector<std::string> view_arguments = the_case.options;
+    view_arguments.insert(view_arguments.end(), the_case.view_options.begin(),
+                          the_case.view_options.end());
     view_arguments.insert(view_arguments.end(), {"--csv", "rules.txt"});
     const Run_Result view =
         run_program({built_program("rule_view"), view_arguments, folder.path()});
@@ -128,7 +135,11 @@ TEST_P(Agreement, gives_fuzzylites_answer_at_every_sample_point) {
     const std::vector<Row> ours = rows_of(view.output, ',');
     const std::vector<Row> theirs =
         rows_of(read_file(folder.path() / "answers.fld").value_or(""), ' ');
-    ASSERT_GE(ours.size(), 17000U);
+    ASSERT_EQ(ours.size(), the_case.points);
+    // Points where no rule fires agree trivially; most must answer.
+    EXPECT_GT(std::count_if(ours.begin(), ours.end(),
+                            [](const Row& row) { return !std::isnan(row[4]); }),
+              static_cast<std::ptrdiff_t>(ours.size() / 10));
     ASSERT_EQ(ours.size(), theirs.size());
     for (std::size_t point = 0; point < ours.size(); ++point) {
         for (std::size_t input = 0; input < 4; ++input) {
@@ -154,7 +165,26 @@ INSTANTIATE_TEST_SUITE_P(
                                    whole_base(), peaks_within_tolerance},
                     Agreement_Case{"full_base_keeping_the_last_conclusion",
                                    whole_base(),
-                                   {"--keep=last"}}),
+                                   {"--keep=last"}},
+                    // Possession and Game_Score stepped, 7 x 4 panels of 21 x 21.
+                    Agreement_Case{"full_base_over_possession_and_score",
+                                   whole_base(),
+                                   {},
+                                   {"--across", "Possession", "--down", "Game_Score"},
+                                   12348},
+                    // Held between peaks and at a term's peak on the rink: one
+                    // panel of 31 x 61.
+                    Agreement_Case{"partial_base_held_between_peaks",
+                                   partial_base(),
+                                   rink_and_game,
+                                   {"--across=Game_Time", "--down=Puck_Position",
+                                    "--hold=Possession=-0.3", "--hold=Game_Score=TIE"},
+                                   1891},
+                    Agreement_Case{"full_base_held_at_a_term_down_possession",
+                                   whole_base(),
+                                   {"--keep=first"},
+                                   {"--down", "Possession", "--hold", "Game_Score=AHE"},
+                                   5124}),
     [](const testing::TestParamInfo<Agreement_Case>& info) { return info.param.name; });
 
 } // namespace

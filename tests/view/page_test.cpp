@@ -1,8 +1,9 @@
 // The page and the CSV as text: a page that stands alone and escapes what
 // comes from outside, and a CSV that reads back exactly.
-#include "view/csv.h"
-#include "view/page.h"
 #include "rules/situation.h"
+#include "view/csv.h"
+#include "view/drawing.h"
+#include "view/page.h"
 
 #include <gtest/gtest.h>
 
@@ -27,27 +28,39 @@ Membership_Functions terms_over(const Peak_Span& puck) {
 struct Conflicting_Base {
     Rule_Base base;
     Controller controller;
+    Controller_Options options;
+    Surface_Axes axes;
     Surfaces surfaces;
 
-    explicit Conflicting_Base(const std::string& file) {
+    /// The first `conflicts` situations have rules that disagree.
+    explicit Conflicting_Base(const std::string& file, std::size_t conflicts = 1,
+                              const Peak_Span& puck = {0, 200}) {
         base.add_file(file);
-        base.add(rule_for(1, situation_at(0), 0), {0, 1, 1});
-        base.add(rule_for(2, situation_at(0), 6), {0, 2, 2});
-        controller.terms = terms_over({0, 200});
+        for (std::size_t situation = 0; situation < conflicts; ++situation) {
+            const std::uint64_t line = 2 * situation;
+            base.add(rule_for(1, situation_at(situation), 0), {0, line + 1, 1});
+            base.add(rule_for(2, situation_at(situation), 6), {0, line + 2, 2});
+        }
+        controller.terms = terms_over(puck);
         controller.rules = base.distinct_rules();
-        surfaces = sample_surfaces(controller);
+        surfaces = sample_surfaces(controller, axes);
     }
 
     Page_Input input() const {
-        return {base,
-                {{"Rules read", "2"}, {"Files", "1"}, {"Situations covered", "1 of 252"}},
-                conflicts_of(base),
-                controller,
-                surfaces};
+        return {
+            base,
+            {{"Rules read", "2"}, {"Files", "1"}, {"Situations covered", "1 of 252"}},
+            conflicts_of(base),
+            controller,
+            surfaces,
+            options,
+            axes};
     }
 };
 
-std::string page_of(const std::string& file) { return page_text(Conflicting_Base(file).input()); }
+std::string page_of(const std::string& file) {
+    return page_text(Conflicting_Base(file).input());
+}
 
 TEST(Page, StandsAloneWithoutScript) {
     const std::string page = page_of("rules.txt");
@@ -70,7 +83,7 @@ TEST(Page, EscapesFileNamesWhereverTheyStand) {
     EXPECT_EQ(page.find(name), std::string::npos);
     EXPECT_EQ(page.find("<b>"), std::string::npos);
     const std::string escaped = "&lt;b&gt;&amp;&quot;it&#39;s&quot;.txt";
-    EXPECT_NE(page.find("Files: " + escaped), std::string::npos);
+    EXPECT_NE(page.find("<th>Files</th><td>" + escaped + "</td>"), std::string::npos);
     EXPECT_NE(page.find(escaped + ":2: RULE 2 -&gt; DOFF"), std::string::npos);
 }
 
@@ -79,8 +92,8 @@ TEST(Page, HoldsEveryPictureWithATitle) {
     for (const char* title :
          {"Coverage map of the rule base", "Membership functions of Puck_Position",
           "Membership functions of Desired_Position",
-          "Control surface, Possession OWN, Game_Score BEH",
-          "Control surface, Possession OPP, Game_Score AHE",
+          "Control surface, Possession OWN = 0, Game_Score BEH = 0",
+          "Control surface, Possession OPP = 2, Game_Score AHE = 2",
           "Colour scale of Desired_Position"}) {
         EXPECT_NE(page.find(std::string("<title>") + title + "</title>"),
                   std::string::npos)
@@ -89,6 +102,79 @@ TEST(Page, HoldsEveryPictureWithATitle) {
     EXPECT_NE(page.find("Situations covered</td><td class='number'>1 of 252"),
               std::string::npos);
     EXPECT_NE(page.find("no rule fires"), std::string::npos);
+}
+
+TEST(Page, PutsTheSurfacesBeforeTheConflictsAndFoldsALongList) {
+    struct Row {
+        std::size_t conflicts;
+        bool folded;
+        const char* count;
+    };
+    for (const Row& row :
+         {Row{1, false, "<p>1 situation has rules that disagree:</p>"},
+          Row{10, false, "<p>10 situations have rules that disagree:</p>"},
+          Row{11, true,
+              "<summary>11 situations have rules that disagree: show "
+              "their rules</summary>"}}) {
+        SCOPED_TRACE(row.conflicts);
+        const std::string page =
+            page_text(Conflicting_Base("rules.txt", row.conflicts).input());
+        const std::size_t surfaces = page.find("<h2>Control surfaces");
+        const std::size_t conflicts = page.find("<h2>Conflicts");
+        EXPECT_LT(page.find("<h2>The rule base at a glance"), surfaces);
+        EXPECT_LT(surfaces, conflicts);
+        EXPECT_LT(conflicts, page.find("<h2>Membership functions"));
+        EXPECT_NE(page.find(row.count, conflicts), std::string::npos);
+        EXPECT_EQ(page.find("<details>") != std::string::npos, row.folded);
+        EXPECT_NE(page.find("Conflict in " +
+                            situation_terms(situation_at(row.conflicts - 1))),
+                  std::string::npos);
+    }
+}
+
+TEST(Page, MarksTheAnswersTheCentroidReaches) {
+    const std::string page = page_of("rules.txt");
+    // DDEF alone answers a third of the way to SDEF, DOFF alone as far from
+    // its peak: the scale's ends.
+    for (const char* part : {">0.33</text>", ">5.67</text>", "answers reach",
+                             "where only DDEF fires", "where only DOFF fires 5.67"}) {
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+    }
+    // The coverage map's DDEF and DOFF are the scale's end colours.
+    EXPECT_NE(page.find("fill='" + viridis(0) +
+                        "'/><text x='36.5' y='34' fill='#fff' "
+                        "font-size='10' text-anchor='middle'>DDEF 0<"),
+              std::string::npos);
+}
+
+TEST(Page, LabelsNeighbouringPeaksApartHoweverClose) {
+    const std::string page =
+        page_text(Conflicting_Base("rules.txt", 1, {1000000, 1000600}).input());
+    for (int peak = 1000000; peak <= 1000600; peak += 100) {
+        const std::string label = ">" + std::to_string(peak) + "</text>";
+        EXPECT_NE(page.find(label), std::string::npos) << label;
+    }
+}
+
+TEST(Drawing, LabelsTellNeighboursApartWithFewDigits) {
+    struct Row {
+        std::vector<double> values;
+        std::vector<std::string> labels;
+    };
+    const Row rows[] = {
+        {{0, 1, 2, 3}, {"0", "1", "2", "3"}},
+        {{0, 200.0 / 6, 400.0 / 6, 100}, {"0", "33", "67", "100"}},
+        {{0.5, 0.625, 0.75}, {"0.5", "0.62", "0.75"}},
+        {{-1, -0.9, -0.8}, {"-1", "-0.9", "-0.8"}},
+        {{1000000, 1000100, 1000200}, {"1000000", "1000100", "1000200"}},
+        {{0, 1.2e-6, 2.4e-6}, {"0", "1.2e-06", "2.4e-06"}},
+        {{1e9, 1e9 + 1, 1e9 + 2}, {"1000000000", "1000000001", "1000000002"}},
+        {{-8e307, 0, 8e307}, {"-8e+307", "0", "8e+307"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.labels.back());
+        EXPECT_EQ(distinct_labels(row.values), row.labels);
+    }
 }
 
 TEST(Csv, ReadsBackTheSamplesExactly) {

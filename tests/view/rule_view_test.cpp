@@ -7,19 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
 
-const std::string usage = "usage: rule_view [--range VARIABLE=LOW:HIGH]... [--keep first|last] "
-                          "[--csv] [-o FILE] FILE...\n"
-                          "       rule_view --help | --version\n";
+const std::string usage =
+    "usage: rule_view [--across VARIABLE] [--down VARIABLE] [--hold VARIABLE=VALUE]... "
+    "[--range VARIABLE=LOW:HIGH]... [--keep first|last] [--csv] [-o FILE] FILE...\n"
+    "       rule_view --help | --version\n";
 
-const std::string csv_header = "Puck_Position,Possession,Game_Score,Game_Time,Desired_Position\n";
+const std::string csv_header =
+    "Puck_Position,Possession,Game_Score,Game_Time,Desired_Position\n";
 
 std::string rule(int number, const char* desired) {
     return "RULE " + std::to_string(number) +
-           ": IF (Puck_Position IS DDEF) AND (Possession IS OWN) AND (Game_Score IS BEH) AND "
+           ": IF (Puck_Position IS DDEF) AND (Possession IS OWN) AND (Game_Score IS "
+           "BEH) AND "
            "(Game_Time IS 1ST) THEN (Desired_Position IS " +
            desired + ");\n";
 }
@@ -33,7 +37,8 @@ const std::map<std::string, std::string> disagreeing = {
     {"bad", rule(1, "DDEF") + "RULE 2: IF\n"},
 };
 
-In_Process_Run view_in(const Scratch_Folder& folder, const std::vector<std::string>& arguments) {
+In_Process_Run view_in(const Scratch_Folder& folder,
+                       const std::vector<std::string>& arguments) {
     return run_in_process(rule_view, folder.path(), arguments, disagreeing);
 }
 
@@ -49,14 +54,29 @@ TEST(Rule_View, answers_with_the_status_and_messages_of_every_reader) {
         std::string errors;
     };
     const Row rows[] = {
-        {"a_malformed_line", {"a", "bad"}, 1, "bad:2: expected \": IF (\" at column 7\n"},
-        {"a_missing_file", {"a", "nope"}, 2,
+        {"a_malformed_line",
+         {"a", "bad"},
+         1,
+         "bad:2: expected \": IF (\" at column 7\n"},
+        {"a_missing_file",
+         {"a", "nope"},
+         2,
          "rule_view: cannot read 'nope': No such file or directory\n"},
-        {"a_folder", {"a", "--", "."}, 2, "rule_view: cannot read '.': Is a directory\n"},
-        {"no_file", {"--csv"}, 2, "rule_view: cannot view: no rule file named\n" + usage},
-        {"a_bad_keep", {"--keep", "middle", "a"}, 2,
+        {"a_folder",
+         {"a", "--", "."},
+         2,
+         "rule_view: cannot read '.': Is a directory\n"},
+        {"no_file",
+         {"--csv"},
+         2,
+         "rule_view: cannot view: no rule file named\n" + usage},
+        {"a_bad_keep",
+         {"--keep", "middle", "a"},
+         2,
          "rule_view: bad --keep 'middle': keep first or last\n" + usage},
-        {"output_onto_a_rule_file", {"-o", "./a", "a"}, 2,
+        {"output_onto_a_rule_file",
+         {"-o", "./a", "a"},
+         2,
          "rule_view: cannot write './a': it is a rule file being viewed\n"},
     };
     for (const Row& row : rows) {
@@ -91,8 +111,175 @@ TEST(Rule_View, shows_the_base_as_read_and_the_controller_as_kept) {
     EXPECT_FALSE(holds(kept.output, "a:6:"));
     // --keep changes the controller, never the account of the rules read.
     EXPECT_NE(kept.output, aggregated.output);
-    EXPECT_EQ(kept.output.substr(0, kept.output.find("<h2>Membership functions")),
-              aggregated.output.substr(0, aggregated.output.find("<h2>Membership functions")));
+    for (const auto& [from, to] :
+         {std::pair{"<h2>The rule base at a glance", "<h2>Control"},
+          std::pair{"<h2>Conflicts", "<h2>Membership"}}) {
+        const auto part = [&](const std::string& page) {
+            const std::size_t start = page.find(from);
+            return page.substr(start, page.find(to) - start);
+        };
+        EXPECT_EQ(part(kept.output), part(aggregated.output)) << from;
+    }
+}
+
+TEST(Rule_View, refuses_axes_and_holds_that_do_not_fit_with_the_usage) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"an_axis_that_is_the_output",
+         {"--across", "Desired_Position"},
+         "bad --across 'Desired_Position': the inputs are Puck_Position, Possession, "
+         "Game_Score or Game_Time"},
+        {"an_axis_of_no_variable",
+         {"--down=Time"},
+         "bad --down 'Time': the inputs are Puck_Position, Possession, Game_Score or "
+         "Game_Time"},
+        {"an_axis_given_twice",
+         {"--across", "Possession", "--across", "Game_Score"},
+         "bad --across 'Game_Score': --across is given already"},
+        {"one_input_on_both_axes",
+         {"--down", "Possession", "--across", "Possession"},
+         "bad --down 'Possession': Possession runs across already"},
+        {"the_default_across_named_down",
+         {"--down", "Puck_Position"},
+         "bad --down 'Puck_Position': Puck_Position runs across unless --across names "
+         "another input"},
+        {"the_default_down_named_across",
+         {"--across", "Game_Time"},
+         "bad --across 'Game_Time': Game_Time runs down unless --down names another "
+         "input"},
+        {"a_hold_on_the_default_axis",
+         {"--hold", "Game_Time=END"},
+         "bad --hold 'Game_Time=END': Game_Time runs down; hold Possession or "
+         "Game_Score"},
+        {"a_hold_on_an_axis_named_after_it",
+         {"--hold", "Possession=1", "--across", "Possession"},
+         "bad --hold 'Possession=1': Possession runs across; hold Puck_Position or "
+         "Game_Score"},
+        {"a_hold_given_twice",
+         {"--hold", "Possession=OWN", "--hold", "Possession=OPP"},
+         "bad --hold 'Possession=OPP': Possession is held already"},
+        {"a_term_of_another_variable",
+         {"--hold", "Game_Score=1ST"},
+         "bad --hold 'Game_Score=1ST': '1ST' is neither a number nor a term of "
+         "Game_Score "
+         "(BEH, TIE or AHE)"},
+        {"a_value_that_is_not_finite",
+         {"--hold", "Possession=inf"},
+         "bad --hold 'Possession=inf': 'inf' is neither a number nor a term of "
+         "Possession "
+         "(OWN, NEU or OPP)"},
+        {"a_hold_without_a_value",
+         {"--hold", "Possession"},
+         "bad --hold 'Possession': expected VARIABLE=VALUE"},
+        {"a_hold_of_the_output",
+         {"--hold", "Desired_Position=DOFF"},
+         "bad --hold 'Desired_Position=DOFF': the inputs are Puck_Position, "
+         "Possession, "
+         "Game_Score or Game_Time"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Scratch_Folder folder;
+        std::vector<std::string> arguments = row.arguments;
+        arguments.insert(arguments.end(), {"-o", "page.html", "a"});
+
+        const In_Process_Run run = view_in(folder, arguments);
+
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "rule_view: " + row.message + "\n" + usage);
+        EXPECT_FALSE(read_file(folder.path() / "page.html").has_value());
+    }
+}
+
+/// The CSV's lines after its header, each split at its commas.
+std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
+    std::vector<std::vector<std::string>> rows;
+    std::size_t start = csv.find('\n') + 1;
+    while (start < csv.size()) {
+        const std::size_t end = csv.find('\n', start);
+        std::vector<std::string> fields;
+        for (std::size_t field = start; field <= end;) {
+            const std::size_t comma = std::min(csv.find(',', field), end);
+            fields.push_back(csv.substr(field, comma - field));
+            field = comma + 1;
+        }
+        rows.push_back(fields);
+        start = end + 1;
+    }
+    return rows;
+}
+
+TEST(Rule_View, steps_the_chosen_axes_and_holds_the_rest) {
+    const Scratch_Folder folder;
+
+    // Possession across, Game_Score down; Puck_Position at SOFF's peak and
+    // Game_Time at 2.5, between two peaks.
+    const In_Process_Run run =
+        view_in(folder, {"--csv", "--across", "Possession", "--down=Game_Score",
+                         "--hold", "Puck_Position=SOFF", "--hold=Game_Time=2.5", "a"});
+
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output.substr(0, csv_header.size()), csv_header);
+    const std::vector<std::vector<std::string>> rows = csv_rows(run.output);
+    // Twenty-one steps of Possession across, twenty-one of Game_Score down.
+    ASSERT_EQ(rows.size(), 21U * 21U);
+    for (const std::vector<std::string>& row : rows) {
+        ASSERT_EQ(row.size(), 5U);
+        ASSERT_EQ(row[0], "5");
+        ASSERT_EQ(row[3], "2.5");
+    }
+    EXPECT_EQ(rows[1][1], "0.1");
+    EXPECT_EQ(rows[1][2], "0");
+    EXPECT_EQ(rows[21][1], "0");
+    EXPECT_EQ(rows[21][2], "0.1");
+    EXPECT_EQ(rows.back()[1], "2");
+    EXPECT_EQ(rows.back()[2], "2");
+}
+
+TEST(Rule_View, says_on_the_page_how_it_was_made) {
+    const Scratch_Folder folder;
+
+    const In_Process_Run run =
+        view_in(folder, {"--keep", "first", "--range", "Game_Time=0:60", "--across",
+                         "Game_Score", "--hold", "Possession=NEU", "--hold",
+                         "Puck_Position=2.25", "a", "b"});
+    const In_Process_Run plain = view_in(folder, {"a"});
+
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string& page = run.output;
+    for (const char* part :
+         {"<th>Conflicts</th><td>no <code>--keep</code>", "<th>Ranges</th><td>none",
+          "<code>--across Puck_Position</code>, <code>--down Game_Time</code>; "
+          "Possession at "
+          "each of its peaks, a panel each; Game_Score at each of its peaks, a panel "
+          "each"}) {
+        EXPECT_TRUE(holds(plain.output, part)) << part;
+    }
+    const std::size_t glance = page.find("<h2>The rule base at a glance");
+    for (const std::string part :
+         {"<th>Made by</th><td>rule_view " SUITE_VERSION "</td>",
+          "<th>Files</th><td>a, b</td>", "<code>--keep first</code>",
+          "<code>--range Game_Time=0:60</code>",
+          "<code>--across Game_Score</code>, <code>--down Game_Time</code>",
+          "Puck_Position held at 2.25 (<code>--hold</code>)",
+          "Possession held at NEU = 1 (<code>--hold</code>)"}) {
+        const std::size_t at = page.find(part);
+        EXPECT_LT(at, glance) << part;
+    }
+    // One panel, naming the values it holds; Game_Time's ticks at its
+    // peaks in minutes.
+    EXPECT_TRUE(holds(page,
+                      "<title>Control surface, Puck_Position 2.25 (held), Possession "
+                      "NEU = 1 (held)</title>"));
+    EXPECT_EQ(
+        page.find("<title>Control surface", page.find("<title>Control surface") + 1),
+        std::string::npos);
+    EXPECT_TRUE(holds(page, "3RD <tspan fill='#444'>40</tspan>"));
 }
 
 TEST(Rule_View, writes_the_csv_when_asked_or_when_the_file_is_named_so) {
@@ -106,7 +293,8 @@ TEST(Rule_View, writes_the_csv_when_asked_or_when_the_file_is_named_so) {
     EXPECT_EQ(asked.output.substr(0, csv_header.size()), csv_header);
     EXPECT_EQ(named.output, "");
     EXPECT_EQ(read_file(folder.path() / "surfaces.csv"), asked.output);
-    EXPECT_EQ(read_file(folder.path() / "page.htm").value_or("").substr(0, 15), "<!DOCTYPE html>");
+    EXPECT_EQ(read_file(folder.path() / "page.htm").value_or("").substr(0, 15),
+              "<!DOCTYPE html>");
 }
 
 } // namespace

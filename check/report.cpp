@@ -38,7 +38,8 @@ void print_summary(std::ostream& out, const Rule_Base& rule_base,
     // The values stand in a column, two blanks after the longest label.
     std::size_t column = 0;
     for (const Count& count : counts) {
-        column = std::max(column, count.label.size() + std::string_view(": ").size() + 1);
+        column =
+            std::max(column, count.label.size() + std::string_view(": ").size() + 1);
     }
     for (const Count& count : counts) {
         out << pad(std::string(count.label) + ":", column) << count.value << '\n';
@@ -97,12 +98,13 @@ void print_grid(std::ostream& out, const Rule_Base& rule_base) {
 
 void print_conflicts(std::ostream& out, const Rule_Base& rule_base) {
     for (const Conflict& conflict : conflicts_of(rule_base)) {
-        out << "\nConflict in " << situation_terms(situation_at(conflict.situation)) << ":\n";
+        out << "\nConflict in " << situation_terms(situation_at(conflict.situation))
+            << ":\n";
         for (const Given_Conclusion& given : conflict.conclusions) {
             const std::string_view term = term_text(conclusion, given.term);
             for (const Rule_Place& place : given.uses.places) {
-                out << rule_base.place_text(place) << ": RULE " << place.number << " -> "
-                    << term << '\n';
+                out << rule_base.place_text(place) << ": RULE " << place.number
+                    << " -> " << term << '\n';
             }
             if (const std::string more = more_places(given.uses); !more.empty()) {
                 out << more << " -> " << term << '\n';

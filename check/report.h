@@ -2,8 +2,8 @@
 // the reused rule numbers; or, for scripts, the situations no rule covers.
 #pragma once
 
-#include "rules/rule_numbers.h"
 #include "rules/rule_base.h"
+#include "rules/rule_numbers.h"
 
 #include <iosfwd>
 #include <string>

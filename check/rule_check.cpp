@@ -18,7 +18,8 @@ Exit_Status check_rule_base(const std::vector<std::string>& arguments,
         return *settled;
     }
     Read_Rule_Base read;
-    const Rule_Reading reading{command.arguments.files, std::nullopt, "checked", false, true};
+    const Rule_Reading reading{command.arguments.files, std::nullopt, "checked", false,
+                               true};
     if (const auto stop = read_rule_base(reading, console, read)) {
         return *stop;
     }
@@ -28,7 +29,8 @@ Exit_Status check_rule_base(const std::vector<std::string>& arguments,
         print_report(console.out, read.base, read.numbers);
     }
     const Rule_Base& base = read.base;
-    const bool sound = base.malformed_lines() == 0 && base.conflicting_situations() == 0;
+    const bool sound =
+        base.malformed_lines() == 0 && base.conflicting_situations() == 0;
     return finish(console.out, console.messages,
                   sound ? Exit_Status::sound : Exit_Status::faulty);
 }

@@ -24,7 +24,9 @@ std::string known_options(const Program_Description& program) {
 bool binds_what_it_describes(const Command_Grammar& grammar) {
     const std::vector<Option_Description>& described = grammar.program.options;
     const auto bound = [&](const Option_Description& option) {
-        const auto named = [&](const auto& binding) { return binding.name == option.name; };
+        const auto named = [&](const auto& binding) {
+            return binding.name == option.name;
+        };
         return option.value.empty()
                    ? std::any_of(grammar.flags.begin(), grammar.flags.end(), named)
                    : std::any_of(grammar.valued.begin(), grammar.valued.end(), named);
@@ -35,7 +37,8 @@ bool binds_what_it_describes(const Command_Grammar& grammar) {
 
 class Argument_Walk {
 public:
-    Argument_Walk(const std::vector<std::string>& arguments, const Command_Grammar& grammar)
+    Argument_Walk(const std::vector<std::string>& arguments,
+                  const Command_Grammar& grammar)
         : arguments_(arguments), grammar_(grammar) {}
 
     std::optional<Failure> walk(std::vector<std::string>& files);
@@ -78,9 +81,9 @@ std::optional<Failure> Argument_Walk::take_option(const std::string& argument) {
         return std::nullopt;
     }
     for (const Valued_Option& option : grammar_.valued) {
-        const bool joined = option.name != "-o" && argument.rfind(option.name, 0) == 0 &&
-                            argument.size() > option.name.size() &&
-                            argument[option.name.size()] == '=';
+        const bool joined =
+            option.name != "-o" && argument.rfind(option.name, 0) == 0 &&
+            argument.size() > option.name.size() && argument[option.name.size()] == '=';
         if (argument == option.name || joined) {
             return take_value(option, argument);
         }
@@ -119,7 +122,8 @@ Complaint take_output(std::optional<std::string>& output, const std::string& nam
 Arguments_Read read_arguments(const std::vector<std::string>& arguments,
                               const Command_Grammar& grammar) {
     if (!binds_what_it_describes(grammar)) {
-        throw std::logic_error(grammar.program.name + " binds other options than it lists");
+        throw std::logic_error(grammar.program.name +
+                               " binds other options than it lists");
     }
     Arguments_Read read;
     // --help and --version win over anything else, even a wrong option.
@@ -141,7 +145,8 @@ Arguments_Read read_arguments(const std::vector<std::string>& arguments,
         read.error = Failure{"unexpected argument", read.files.front(),
                              program.name + " asks for its file names"};
     } else if (program.takes_files && read.files.empty()) {
-        read.error = Failure{"cannot " + program.action, std::nullopt, "no rule file named"};
+        read.error =
+            Failure{"cannot " + program.action, std::nullopt, "no rule file named"};
     }
     return read;
 }

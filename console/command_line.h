@@ -54,5 +54,3 @@ Complaint take_output(std::optional<std::string>& output, const std::string& nam
 /// description lists, which no command line could cause.
 Arguments_Read read_arguments(const std::vector<std::string>& arguments,
                               const Command_Grammar& grammar);
-
-

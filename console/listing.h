@@ -8,4 +8,5 @@
 /// The names separated by `joint`, with `last_joint` (" and ", " or ") before
 /// the last.
 std::string listed(const std::vector<std::string_view>& names,
-                   std::string_view last_joint = " and ", std::string_view joint = ", ");
+                   std::string_view last_joint = " and ",
+                   std::string_view joint = ", ");

@@ -183,7 +183,8 @@ std::error_code Temporary_File::give_name() {
             return last_system_error();
         }
         for (std::size_t index = 0; index < random.size(); ++index) {
-            temporary_name.at(stem + index) = "abcdefghijklmnopqrstuvwxyz0123456789"[random.at(index) % 36];
+            temporary_name.at(stem + index) =
+                "abcdefghijklmnopqrstuvwxyz0123456789"[random.at(index) % 36];
         }
         const Ending_Signals_Held held;
         if (linkat(AT_FDCWD, own.c_str(), AT_FDCWD, temporary_name.data(),
@@ -254,7 +255,8 @@ void copy_extended_attributes(const fs::path& from, int to) {
         const char* name = names.c_str() + at;
         const ssize_t length = getxattr(from.c_str(), name, nullptr, 0);
         std::string value(static_cast<std::size_t>(std::max<ssize_t>(length, 0)), '\0');
-        if (length >= 0 && getxattr(from.c_str(), name, value.data(), value.size()) == length) {
+        if (length >= 0 &&
+            getxattr(from.c_str(), name, value.data(), value.size()) == length) {
             (void)fsetxattr(to, name, value.data(), value.size(), 0);
         }
     }
@@ -360,8 +362,10 @@ bool is_standard_output(const std::string& path) {
     }
     struct stat target {};
     struct stat standard_output {};
-    return stat(path.c_str(), &target) == 0 && fstat(STDOUT_FILENO, &standard_output) == 0 &&
-           target.st_dev == standard_output.st_dev && target.st_ino == standard_output.st_ino;
+    return stat(path.c_str(), &target) == 0 &&
+           fstat(STDOUT_FILENO, &standard_output) == 0 &&
+           target.st_dev == standard_output.st_dev &&
+           target.st_ino == standard_output.st_ino;
 }
 
 std::error_code replace_file(const std::string& path, std::string_view text) {
@@ -399,7 +403,8 @@ bool replaces_one_of(const std::optional<std::string>& path,
     if (!path || is_standard_output(*path) || !names_one_of(*path, read)) {
         return false;
     }
-    messages.tell({"cannot write", *path, "it is a rule file being " + std::string(done)});
+    messages.tell(
+        {"cannot write", *path, "it is a rule file being " + std::string(done)});
     return true;
 }
 

@@ -6,7 +6,8 @@
 
 bool has_extension(std::string_view path, std::string_view extension) {
     const std::size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) {
+    if (dot == std::string_view::npos ||
+        path.find('/', dot) != std::string_view::npos) {
         return false;
     }
     const std::string_view given = path.substr(dot + 1);

@@ -12,8 +12,7 @@
 #include <string_view>
 #include <vector>
 
-template <typename Writer>
-struct Output_Format {
+template <typename Writer> struct Output_Format {
     std::string_view name;
     /// The extensions of a file name that choose it; "" where there are
     /// fewer.
@@ -26,7 +25,8 @@ bool has_extension(std::string_view path, std::string_view extension);
 
 /// The row named exactly `name`.
 template <typename Format, std::size_t N>
-const Format* format_named(const std::array<Format, N>& formats, std::string_view name) {
+const Format* format_named(const std::array<Format, N>& formats,
+                           std::string_view name) {
     for (const Format& format : formats) {
         if (format.name == name) {
             return &format;
@@ -37,7 +37,8 @@ const Format* format_named(const std::array<Format, N>& formats, std::string_vie
 
 /// The row one of whose extensions `path` ends in.
 template <typename Format, std::size_t N>
-const Format* format_of_file(const std::array<Format, N>& formats, std::string_view path) {
+const Format* format_of_file(const std::array<Format, N>& formats,
+                             std::string_view path) {
     for (const Format& format : formats) {
         for (const std::string_view extension : format.extensions) {
             if (!extension.empty() && has_extension(path, extension)) {

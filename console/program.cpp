@@ -22,7 +22,8 @@ Exit_Status run_in_buffers(const Program& program, int argc, char** argv) {
     Input_Buffer input(STDIN_FILENO, &out);
     std::istream in(&input);
     const Messages messages(program.describe().name, std::cerr, &out);
-    return program.work({argv + 1, argv + argc}, {in, STDIN_FILENO, out, STDOUT_FILENO, messages});
+    return program.work({argv + 1, argv + argc},
+                        {in, STDIN_FILENO, out, STDOUT_FILENO, messages});
 }
 
 /// Told without taking memory, since there is none to take: the description
@@ -32,12 +33,13 @@ void tell_out_of_memory(const Program_Description& program) {
     constexpr std::string_view reason = ": out of memory\n";
     std::array<char, 256> line{};
     auto* at = line.begin();
-    for (const std::string_view piece :
-         {std::string_view(program.name), cannot, std::string_view(program.action), reason}) {
+    for (const std::string_view piece : {std::string_view(program.name), cannot,
+                                         std::string_view(program.action), reason}) {
         const auto room = static_cast<std::size_t>(line.end() - at);
         at = std::copy_n(piece.begin(), std::min(piece.size(), room), at);
     }
-    (void)write_all(STDERR_FILENO, {line.data(), static_cast<std::size_t>(at - line.begin())});
+    (void)write_all(STDERR_FILENO,
+                    {line.data(), static_cast<std::size_t>(at - line.begin())});
 }
 
 } // namespace
@@ -50,7 +52,8 @@ std::optional<Exit_Status> settled_by_command_line(const Arguments_Read& read,
         const std::string text =
             read.help ? help_text(program)
                       : program.name + " " + std::string(suite_version()) + "\n";
-        return finish(console.out << text, console.messages, Exit_Status::sound, unwritten);
+        return finish(console.out << text, console.messages, Exit_Status::sound,
+                      unwritten);
     }
     if (read.error) {
         console.messages.tell_usage(*read.error, usage_text(program));

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <vector>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 /// A file descriptor that is closed at the end of its scope; -1 for none.
 class Descriptor {

@@ -232,6 +232,7 @@ void Dialogue::report(std::string_view what_failed,
 
 } // namespace
 
-Exit_Status run_dialogue(std::istream& in, std::ostream& out, const Messages& messages) {
+Exit_Status run_dialogue(std::istream& in, std::ostream& out,
+                         const Messages& messages) {
     return Dialogue(in, out, messages).run();
 }

@@ -10,11 +10,11 @@
 #include "rules/rule_files.h"
 #include "rules/situation.h"
 
-
 namespace {
 
 /// "kept NEU (a:13); dropped DDEF (a:25) and ONEU (a:1, a:37)"
-std::string kept_and_dropped(const Rule_Base& base, const Conflict& conflict, Keep keep) {
+std::string kept_and_dropped(const Rule_Base& base, const Conflict& conflict,
+                             Keep keep) {
     const Term kept = *base.kept(conflict.situation, keep);
     std::string text;
     std::vector<std::string> dropped;
@@ -26,7 +26,8 @@ std::string kept_and_dropped(const Rule_Base& base, const Conflict& conflict, Ke
                 keep == Keep::first ? deciding.places.front() : deciding.last;
             text = "kept " + term + " (" + base.place_text(decided_by) + "); dropped ";
         } else {
-            dropped.push_back(term + " (" + places_listed(base, given.uses, ", ") + ")");
+            dropped.push_back(term + " (" + places_listed(base, given.uses, ", ") +
+                              ")");
         }
     }
     return text + listed({dropped.begin(), dropped.end()});
@@ -37,7 +38,8 @@ void tell_conflicts(const Rule_Base& base, const Edited_Rules& rules, Keep keep,
                     const Messages& messages) {
     for (const Conflict& conflict : conflicts_of(base)) {
         if (!rules.edited.test(conflict.situation)) {
-            messages.tell({"conflict in", situation_terms(situation_at(conflict.situation)),
+            messages.tell({"conflict in",
+                           situation_terms(situation_at(conflict.situation)),
                            kept_and_dropped(base, conflict, keep)});
         }
     }
@@ -65,8 +67,8 @@ Exit_Status edit_rule_base(const std::vector<std::string>& arguments,
         return print(edit_plan(read.base, keep, rules), console.out, console.messages);
     }
     const Exit_Status status =
-        write_output(command.output, rule_lines(rules, command.start.value_or(0)), console.out,
-                     console.messages);
+        write_output(command.output, rule_lines(rules, command.start.value_or(0)),
+                     console.out, console.messages);
     if (status == Exit_Status::sound) {
         tell_conflicts(read.base, rules, keep, console.messages);
     }

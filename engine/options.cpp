@@ -66,8 +66,9 @@ Complaint take_range(Peak_Spans& spans, const std::string& range) {
     if (!complaint.empty()) {
         return complaint;
     }
-    if (*variable == conclusion && std::max(std::fabs(span->low), std::fabs(span->high)) >
-                                      largest_output_magnitude) {
+    if (*variable == conclusion &&
+        std::max(std::fabs(span->low), std::fabs(span->high)) >
+            largest_output_magnitude) {
         return "the centroid would overflow: keep LOW and HIGH within " +
                number_text(-largest_output_magnitude) + " and " +
                number_text(largest_output_magnitude);

@@ -14,16 +14,19 @@ void Uses::add(const Rule_Place& place) {
 
 void Rule_Base::add(const Rule& rule, const Rule_Place& place) {
     ++rules_read_;
-    conclusions_.at(situation_index(situation_of(rule))).at(rule.term(conclusion)).add(place);
+    conclusions_.at(situation_index(situation_of(rule)))
+        .at(rule.term(conclusion))
+        .add(place);
 }
 
 std::uint64_t Rule_Base::repeated_rules() const {
     std::uint64_t repeated = 0;
     for (const auto& situation : conclusions_) {
-        repeated = std::accumulate(situation.begin(), situation.end(), repeated,
-                                   [](std::uint64_t sum, const Uses& same) {
-                                       return sum + (same.count > 0 ? same.count - 1 : 0);
-                                   });
+        repeated =
+            std::accumulate(situation.begin(), situation.end(), repeated,
+                            [](std::uint64_t sum, const Uses& same) {
+                                return sum + (same.count > 0 ? same.count - 1 : 0);
+                            });
     }
     return repeated;
 }
@@ -65,9 +68,9 @@ std::optional<Term> Rule_Base::kept(std::size_t situation, Keep keep) const {
         const Uses& candidate = uses(situation, term);
         const bool better =
             !kept ||
-            (keep == Keep::first
-                 ? candidate.places.front().before(uses(situation, *kept).places.front())
-                 : uses(situation, *kept).last.before(candidate.last));
+            (keep == Keep::first ? candidate.places.front().before(
+                                       uses(situation, *kept).places.front())
+                                 : uses(situation, *kept).last.before(candidate.last));
         if (better) {
             kept = term;
         }
@@ -80,15 +83,18 @@ std::vector<Rule> Rule_Base::distinct_rules(std::optional<Keep> keep) const {
     for (std::size_t situation = 0; situation < situation_count; ++situation) {
         const Situation premises_terms = situation_at(situation);
         const std::vector<Term> all = conclusions(situation);
-        const std::optional<Term> kept_term = keep ? kept(situation, *keep) : std::nullopt;
-        const std::vector<Term> written = kept_term ? std::vector<Term>{*kept_term} : all;
+        const std::optional<Term> kept_term =
+            keep ? kept(situation, *keep) : std::nullopt;
+        const std::vector<Term> written =
+            kept_term ? std::vector<Term>{*kept_term} : all;
         for (const Term term : written) {
             const Rule_Place& first = uses(situation, term).places.front();
             firsts.emplace_back(first, rule_for(first.number, premises_terms, term));
         }
     }
-    std::sort(firsts.begin(), firsts.end(),
-              [](const auto& one, const auto& other) { return one.first.before(other.first); });
+    std::sort(firsts.begin(), firsts.end(), [](const auto& one, const auto& other) {
+        return one.first.before(other.first);
+    });
     std::vector<Rule> rules;
     rules.reserve(firsts.size());
     for (const auto& [place, rule] : firsts) {

@@ -103,7 +103,8 @@ const std::optional<File_Identity>& standard_output_file() {
 
 } // namespace
 
-std::error_code Rule_File::append_and_close(std::string_view text, std::ostream* printed) {
+std::error_code Rule_File::append_and_close(std::string_view text,
+                                            std::ostream* printed) {
     Descriptor file = std::move(descriptor_);
     struct stat status {};
     std::error_code error = lock_named_file(file, name_, status, printed);

@@ -30,7 +30,6 @@ struct Rule_File_Opening;
 /// writing anything: nothing written is pending, so nothing is lost.
 class Rule_File {
 public:
-
     /// Appends `text` in one write, on a line of its own, and closes the file.
     /// Should the name no longer name the file opened (replaced or deleted
     /// since), the text goes to the file it names now, created if missing.

@@ -62,7 +62,8 @@ std::error_code Reading::read_lines(int descriptor) {
     while (lines.next(line)) {
         ++place.line;
         // Editors on Windows start a UTF-8 file with a byte-order mark.
-        if (place.line == 1 && line.substr(0, byte_order_mark.size()) == byte_order_mark) {
+        if (place.line == 1 &&
+            line.substr(0, byte_order_mark.size()) == byte_order_mark) {
             line.remove_prefix(byte_order_mark.size());
         }
         const Parsed_Rule_Line parsed = parse_rule_line(line);
@@ -133,10 +134,10 @@ bool writes_onto_a_file_read(const Rule_Reading& reading, const Console& console
     }
     const int flags = fcntl(console.output, F_GETFL);
     const bool emptied = flags >= 0 && (static_cast<unsigned>(flags) & O_APPEND) == 0U;
-    console.messages.tell({"cannot write standard output", *file,
-                           "it is a rule file being " + std::string(reading.done) +
-                               (emptied ? ", and the shell emptied it on opening it for \">\""
-                                        : "")});
+    console.messages.tell(
+        {"cannot write standard output", *file,
+         "it is a rule file being " + std::string(reading.done) +
+             (emptied ? ", and the shell emptied it on opening it for \">\"" : "")});
     return true;
 }
 
@@ -150,7 +151,8 @@ Files_Read read_rule_files(const std::vector<std::string>& names, int standard_i
     Reading reading(base, messages, on_rule, locked);
     for (const std::string& name : names) {
         base.add_file(name == "-" ? "<stdin>" : shown(name));
-        if (const std::error_code error = read_file(name, standard_input, reading, read)) {
+        if (const std::error_code error =
+                read_file(name, standard_input, reading, read)) {
             messages.tell({"cannot read", name, error.message()});
             read.all_read = false;
         }
@@ -159,14 +161,17 @@ Files_Read read_rule_files(const std::vector<std::string>& names, int standard_i
 }
 
 std::optional<Exit_Status> read_rule_base(const Rule_Reading& reading,
-                                          const Console& console, Read_Rule_Base& read) {
+                                          const Console& console,
+                                          Read_Rule_Base& read) {
     On_Rule count_numbers;
     if (reading.counts_numbers) {
-        count_numbers = [&](const Rule&, const Rule_Place& place) { read.numbers.add(place); };
+        count_numbers = [&](const Rule&, const Rule_Place& place) {
+            read.numbers.add(place);
+        };
     }
     const Files_Read files =
-        read_rule_files(reading.files, console.input, read.base,
-                                             console.messages, count_numbers, reading.locked);
+        read_rule_files(reading.files, console.input, read.base, console.messages,
+                        count_numbers, reading.locked);
     if (!files.all_read) {
         return Exit_Status::failed;
     }
@@ -176,7 +181,8 @@ std::optional<Exit_Status> read_rule_base(const Rule_Reading& reading,
     if (reading.malformed_lines_stop && read.base.malformed_lines() > 0) {
         return Exit_Status::faulty;
     }
-    if (replaces_one_of(reading.output, files.identities, reading.done, console.messages)) {
+    if (replaces_one_of(reading.output, files.identities, reading.done,
+                        console.messages)) {
         return Exit_Status::failed;
     }
     return std::nullopt;

@@ -22,7 +22,8 @@ inline constexpr std::string_view leads[variable_count] = {
 inline constexpr std::string_view is_keyword = " IS ";
 inline constexpr std::string_view end = ");";
 /// "-2147483648"
-inline constexpr std::size_t longest_number = std::numeric_limits<std::int32_t>::digits10 + 2;
+inline constexpr std::size_t longest_number =
+    std::numeric_limits<std::int32_t>::digits10 + 2;
 
 } // namespace rule_line
 

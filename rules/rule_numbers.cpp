@@ -54,12 +54,16 @@ void Rule_Numbers::find_reuses() const {
     // In place, so that the runs are not held twice. A run lengthened later
     // by a number that goes on from it on the next line is still a run.
     std::deque<Number_Run>& runs = runs_;
-    std::sort(runs.begin(), runs.end(), [](const Number_Run& one, const Number_Run& other) {
-        return one.first != other.first ? one.first < other.first : one.start < other.start;
-    });
-    using End = std::pair<std::int64_t, std::size_t>; // one past its last number, its run
+    std::sort(runs.begin(), runs.end(),
+              [](const Number_Run& one, const Number_Run& other) {
+                  return one.first != other.first ? one.first < other.first
+                                                  : one.start < other.start;
+              });
+    using End =
+        std::pair<std::int64_t, std::size_t>; // one past its last number, its run
     std::priority_queue<End, std::vector<End>, std::greater<>> ends;
-    std::set<std::pair<std::uint64_t, std::size_t>> covering; // by start, in reading order
+    std::set<std::pair<std::uint64_t, std::size_t>>
+        covering; // by start, in reading order
     reused_.clear();
     std::size_t next = 0;
     std::int64_t at = runs.empty() ? 0 : runs.front().first;
@@ -68,8 +72,9 @@ void Rule_Numbers::find_reuses() const {
             ends.emplace(at + runs[next].length, next);
             covering.emplace(runs[next].start, next);
         }
-        const std::int64_t stop = std::min(
-            ends.top().first, next < runs.size() ? std::int64_t{runs[next].first} : INT64_MAX);
+        const std::int64_t stop =
+            std::min(ends.top().first,
+                     next < runs.size() ? std::int64_t{runs[next].first} : INT64_MAX);
         for (std::int64_t number = at; covering.size() > 1 && number < stop; ++number) {
             Uses& uses = reused_[static_cast<std::int32_t>(number)];
             for (const auto& [start, run] : covering) {

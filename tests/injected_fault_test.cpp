@@ -361,7 +361,8 @@ namespace {
 // nothing is left beside it.
 TEST(Ending_Signals, leave_the_old_file_and_no_temporary_one) {
     const std::string strace = find_on_path("strace");
-    ASSERT_FALSE(strace.empty()) << "strace is missing: install Debian's package strace";
+    ASSERT_FALSE(strace.empty())
+        << "strace is missing: install Debian's package strace";
     struct Row {
         const char* call;
         const char* signal;
@@ -395,21 +396,25 @@ namespace {
 TEST(Ending_Signals, one_ignored_when_the_program_starts_stays_ignored) {
     const std::string strace = find_on_path("strace");
     const std::string nohup = find_on_path("nohup");
-    ASSERT_FALSE(strace.empty()) << "strace is missing: install Debian's package strace";
-    ASSERT_FALSE(nohup.empty()) << "nohup is missing: install Debian's package coreutils";
+    ASSERT_FALSE(strace.empty())
+        << "strace is missing: install Debian's package strace";
+    ASSERT_FALSE(nohup.empty())
+        << "nohup is missing: install Debian's package coreutils";
     const Scratch_Folder folder;
     for (const auto& [name, content] : starting_files()) {
         write_file(folder.path() / name, content);
     }
 
-    const Run_Result run = run_program(
-        {nohup,
-         {strace, "-f", "-qq", "-o", "/dev/null", "-e", "inject=fsync:signal=SIGHUP:when=1",
-          built_program("rule_export"), "-o", "engine.fis", "rules.txt"},
-         folder.path()});
+    const Run_Result run =
+        run_program({nohup,
+                     {strace, "-f", "-qq", "-o", "/dev/null", "-e",
+                      "inject=fsync:signal=SIGHUP:when=1", built_program("rule_export"),
+                      "-o", "engine.fis", "rules.txt"},
+                     folder.path()});
 
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(read_file(folder.path() / "engine.fis").value_or("").substr(0, 8), "[System]");
+    EXPECT_EQ(read_file(folder.path() / "engine.fis").value_or("").substr(0, 8),
+              "[System]");
 }
 
 } // namespace

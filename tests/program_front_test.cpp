@@ -35,7 +35,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 std::string printed_arguments(const std::string& line) {
     std::string text;
     bool quoted = false;
-    for (std::size_t at = line.find(' '); at != std::string::npos && at < line.size(); ++at) {
+    for (std::size_t at = line.find(' '); at != std::string::npos && at < line.size();
+         ++at) {
         const char c = line[at];
         if (c == '"') {
             quoted = !quoted;
@@ -89,7 +90,8 @@ TEST(Program_Front, every_program_answers_alike_before_its_work) {
         SCOPED_TRACE(program);
         const Scratch_Folder folder;
         const Run_Result version = run_program({built_program(program), {"--version"}});
-        const Run_Result help = run_program({built_program(program), {"--help", "--nonsense"}});
+        const Run_Result help =
+            run_program({built_program(program), {"--help", "--nonsense"}});
         const Run_Result wrong =
             run_program({built_program(program), {"--nonsense"}, folder.path()});
 
@@ -99,10 +101,11 @@ TEST(Program_Front, every_program_answers_alike_before_its_work) {
         EXPECT_EQ(help.errors, "");
         EXPECT_EQ(wrong.status, 2);
         EXPECT_EQ(wrong.output, "");
-        const std::string refusal = program + ": unknown option '--nonsense': " + program +
-                                    " knows ";
+        const std::string refusal =
+            program + ": unknown option '--nonsense': " + program + " knows ";
         ASSERT_EQ(wrong.errors.substr(0, refusal.size()), refusal);
-        const std::string usage = wrong.errors.substr(wrong.errors.find("\nusage: ") + 1);
+        const std::string usage =
+            wrong.errors.substr(wrong.errors.find("\nusage: ") + 1);
         EXPECT_EQ(help.output.substr(0, usage.size() + 1), usage + "\n");
         EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     }

@@ -224,7 +224,8 @@ bool someone_waits_for(const std::filesystem::path& file) {
     const std::string inode = ":" + std::to_string(status.st_ino) + " ";
     std::ifstream locks("/proc/locks");
     for (std::string line; std::getline(locks, line);) {
-        if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) {
+        if (line.find("->") != std::string::npos &&
+            line.find(inode) != std::string::npos) {
             return true;
         }
     }

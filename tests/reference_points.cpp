@@ -38,8 +38,10 @@ std::vector<double> telling_values(const Controller& controller, Variable input)
     std::vector<double> values = {-infinity, infinity};
     for (std::size_t term = 0; term < terms.size(); ++term) {
         add_around(values, terms[term].peak);
-        values.push_back(terms[term].peak + (terms[term].right_foot - terms[term].peak) / 2);
-        values.push_back(terms[term].peak + (terms[term].right_foot - terms[term].peak) / 3);
+        values.push_back(terms[term].peak +
+                         (terms[term].right_foot - terms[term].peak) / 2);
+        values.push_back(terms[term].peak +
+                         (terms[term].right_foot - terms[term].peak) / 3);
     }
     // The outer feet, beyond the ends.
     add_around(values, terms.front().left_foot);
@@ -68,7 +70,8 @@ std::vector<Inputs> reference_points(const Controller& controller) {
                 for (std::size_t other = 0; other < premises.size(); ++other) {
                     // At a situation's peaks, or a third of the way past them.
                     const double at = peak(other, base + other);
-                    point.at(other) = base < 2 ? at : at + (peak(other, base + other + 1) - at) / 3;
+                    point.at(other) =
+                        base < 2 ? at : at + (peak(other, base + other + 1) - at) / 3;
                 }
                 point.at(place) = value;
                 points.push_back(point);
@@ -92,7 +95,8 @@ std::vector<double> fuzzylite_answers(const std::filesystem::path& folder,
                                       const std::vector<Inputs>& points) {
     const std::string fuzzylite = find_on_path("fuzzylite");
     if (fuzzylite.empty()) {
-        throw std::runtime_error("fuzzylite is missing: install Debian's package fuzzylite");
+        throw std::runtime_error(
+            "fuzzylite is missing: install Debian's package fuzzylite");
     }
     write_file(folder / "reference.fll", engine);
     std::string data;
@@ -100,12 +104,12 @@ std::vector<double> fuzzylite_answers(const std::filesystem::path& folder,
         data.append(point_text(point)).append("\n");
     }
     write_file(folder / "reference.fld", data);
-    const Run_Result run = run_program(
-        {fuzzylite,
-         {"-i", "reference.fll", "-if", "fll", "-o", "answers.fld", "-of", "fld", "-d",
-          "reference.fld", "-decimals", "17"},
-         folder},
-        std::chrono::seconds(300));
+    const Run_Result run =
+        run_program({fuzzylite,
+                     {"-i", "reference.fll", "-if", "fll", "-o", "answers.fld", "-of",
+                      "fld", "-d", "reference.fld", "-decimals", "17"},
+                     folder},
+                    std::chrono::seconds(300));
     if (run.status != 0 || !run.errors.empty()) {
         throw std::runtime_error("fuzzylite failed: " + run.output + run.errors);
     }
@@ -114,11 +118,13 @@ std::vector<double> fuzzylite_answers(const std::filesystem::path& folder,
     std::getline(lines, line); // the header
     std::vector<double> answers;
     while (std::getline(lines, line)) {
-        answers.push_back(std::strtod(line.substr(line.rfind(' ') + 1).c_str(), nullptr));
+        answers.push_back(
+            std::strtod(line.substr(line.rfind(' ') + 1).c_str(), nullptr));
     }
     if (answers.size() != points.size()) {
-        throw std::runtime_error("fuzzylite answered " + std::to_string(answers.size()) +
-                                 " of " + std::to_string(points.size()) + " points");
+        throw std::runtime_error("fuzzylite answered " +
+                                 std::to_string(answers.size()) + " of " +
+                                 std::to_string(points.size()) + " points");
     }
     return answers;
 }

@@ -2,6 +2,7 @@
 # tests, so that a finding of any of them fails the test run.
 find_program(CLANG_TIDY clang-tidy REQUIRED)
 find_program(CPPCHECK cppcheck REQUIRED)
+find_program(CLANG_FORMAT clang-format REQUIRED)
 
 # Whole sessions of the built programs, and every saved fuzz input in-process.
 foreach(session main_path full_disk ends_after_a_failed_pass ends_at_menu_2
@@ -26,6 +27,14 @@ foreach(source ${project_sources})
     COMMAND ${CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet
       --header-filter=${header_filter} ${source})
 endforeach()
+# The tree stays as clang-format lays it out, headers included.
+list(TRANSFORM suite_folders APPEND /*.h OUTPUT_VARIABLE header_patterns)
+list(TRANSFORM header_patterns PREPEND ${PROJECT_SOURCE_DIR}/)
+file(GLOB_RECURSE project_headers CONFIGURE_DEPENDS ${header_patterns}
+  ${PROJECT_SOURCE_DIR}/tests/*.h ${PROJECT_SOURCE_DIR}/bench/*.cpp)
+add_test(NAME clang_format
+  COMMAND ${CLANG_FORMAT} --dry-run --Werror ${project_sources} ${project_headers})
+
 add_test(NAME cppcheck
   COMMAND ${CPPCHECK} --enable=warning,style,performance,portability --std=c++17
     --library=googletest --library=posix --inline-suppr --error-exitcode=1 --quiet

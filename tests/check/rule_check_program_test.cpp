@@ -70,7 +70,8 @@ TEST(Rule_Check_Program, tells_that_standard_output_cannot_be_written) {
     write_file(folder.path() / "rules.txt", expected_batch(0, "SDEF", "OWN", "NEU"));
     for (const Output_Case& output_case : output_cases) {
         SCOPED_TRACE(output_case.name);
-        Run_Setup setup{built_program("rule_check"), output_case.arguments, folder.path()};
+        Run_Setup setup{built_program("rule_check"), output_case.arguments,
+                        folder.path()};
         setup.output_to = output_case.output_to;
 
         const Run_Result run = run_program(setup);

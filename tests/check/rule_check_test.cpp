@@ -344,8 +344,8 @@ class Rule_Check : public testing::TestWithParam<Check> {};
 TEST_P(Rule_Check, reports_on_its_rule_base) {
     const Check& check = GetParam();
     const Scratch_Folder folder;
-    const In_Process_Run run =
-        run_in_process(rule_check, folder.path(), check.arguments, check.files, check.input);
+    const In_Process_Run run = run_in_process(
+        rule_check, folder.path(), check.arguments, check.files, check.input);
 
     EXPECT_EQ(run.status, check.status);
     EXPECT_EQ(run.output, check.output);
@@ -359,8 +359,8 @@ INSTANTIATE_TEST_SUITE_P(Rule_Bases, Rule_Check, testing::ValuesIn(checks),
 
 TEST(Rule_Check, lists_the_situations_no_rule_covers_in_order) {
     const Scratch_Folder folder;
-    const In_Process_Run run =
-        run_in_process(rule_check, folder.path(), {"--missing", "a"}, {{"a", sdef_own}});
+    const In_Process_Run run = run_in_process(rule_check, folder.path(),
+                                              {"--missing", "a"}, {{"a", sdef_own}});
 
     EXPECT_EQ(run.status, exit_code(Exit_Status::sound));
 

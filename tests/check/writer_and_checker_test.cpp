@@ -15,7 +15,9 @@ TEST(Writer_And_Checker, agree_on_the_rule_line) {
     const std::string session = "rules.txt\n2\n1\n4\nn\ny\nrules.txt\n7 3 1\ny\n-5\ny\n"
                                 "rules.txt\n2 1 5\nn\nn\n";
 
-    ASSERT_EQ(run_program({built_program("rule_writer"), {}, folder.path(), session}).status, 0);
+    ASSERT_EQ(
+        run_program({built_program("rule_writer"), {}, folder.path(), session}).status,
+        0);
     const Run_Result report =
         run_program({built_program("rule_check"), {"rules.txt"}, folder.path()});
     const Run_Result missing =

@@ -133,18 +133,20 @@ TEST(Command_Line, reads_files_options_and_what_wins) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         bool all = false;
-        const Program_Description tool{"tool",
-                                       "use",
-                                       row.takes_files,
-                                       "",
-                                       {{"--all", "", "", false}, {"--size", "N", "", false}},
-                                       "",
-                                       false};
-        const Command_Grammar grammar{tool,
-                                      {{"--all", &all}},
-                                      {{"--size", [](const std::string& value) -> Complaint {
-                                            return value == "x" ? "not a size" : "";
-                                        }}}};
+        const Program_Description tool{
+            "tool",
+            "use",
+            row.takes_files,
+            "",
+            {{"--all", "", "", false}, {"--size", "N", "", false}},
+            "",
+            false};
+        const Command_Grammar grammar{
+            tool,
+            {{"--all", &all}},
+            {{"--size", [](const std::string& value) -> Complaint {
+                  return value == "x" ? "not a size" : "";
+              }}}};
 
         const Arguments_Read read = read_arguments(row.arguments, grammar);
 

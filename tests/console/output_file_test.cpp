@@ -23,7 +23,8 @@ constexpr uid_t nobody = 65534;
 
 /// The engine rule_export writes for `rules` on standard output.
 std::string engine_of(const fs::path& folder) {
-    const Run_Result run = run_program({built_program("rule_export"), {"rules.txt"}, folder});
+    const Run_Result run =
+        run_program({built_program("rule_export"), {"rules.txt"}, folder});
     EXPECT_EQ(run.status, 0);
     return run.output;
 }
@@ -43,7 +44,8 @@ TEST(Output_File, onto_standard_output_goes_in_order_after_what_is_there) {
         write_file(log, "header\n");
         const int appending = open(log.c_str(), O_WRONLY | O_APPEND);
         ASSERT_GE(appending, 0);
-        Run_Setup setup{built_program("rule_export"), {"-o", target, "rules.txt"}, folder.path()};
+        Run_Setup setup{
+            built_program("rule_export"), {"-o", target, "rules.txt"}, folder.path()};
         setup.output_descriptor = appending;
 
         const Run_Result run = run_program(setup);
@@ -97,7 +99,8 @@ TEST(Output_File, follows_a_link_to_a_file_not_there_yet) {
 // A file the user may write, in a folder where they may make no file: the
 // rename cannot happen, and the message says why.
 TEST(Output_File, names_a_folder_that_takes_no_new_file) {
-    ASSERT_EQ(geteuid(), 0U) << "this test makes files for another user: run it as root";
+    ASSERT_EQ(geteuid(), 0U)
+        << "this test makes files for another user: run it as root";
     const Scratch_Folder folder;
     write_rules(folder.path());
     ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
@@ -107,14 +110,17 @@ TEST(Output_File, names_a_folder_that_takes_no_new_file) {
     ASSERT_EQ(chmod(shut.c_str(), 0755), 0);
     write_file(shut / "out.fll", "old\n");
     ASSERT_EQ(chown((shut / "out.fll").c_str(), nobody, nobody), 0);
-    Run_Setup setup{built_program("rule_export"), {"-o", "shut/out.fll", "rules.txt"}, folder.path()};
+    Run_Setup setup{built_program("rule_export"),
+                    {"-o", "shut/out.fll", "rules.txt"},
+                    folder.path()};
     setup.as_nobody = true;
 
     const Run_Result run = run_program(setup);
 
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.errors, "rule_export: cannot write 'shut/out.fll': the folder does not "
-                          "allow a new file there\n");
+    EXPECT_EQ(run.errors,
+              "rule_export: cannot write 'shut/out.fll': the folder does not "
+              "allow a new file there\n");
     EXPECT_EQ(read_file(shut / "out.fll"), "old\n");
 }
 
@@ -128,9 +134,13 @@ TEST(Output_File, is_never_one_of_the_rule_files_read_unless_it_is_a_rule_base) 
         std::string errors;
     };
     const Row rows[] = {
-        {built_program("rule_export"), {"-o", "rules.txt", "rules.txt"}, 2,
+        {built_program("rule_export"),
+         {"-o", "rules.txt", "rules.txt"},
+         2,
          "rule_export: cannot write 'rules.txt': it is a rule file being exported\n"},
-        {built_program("rule_view"), {"-o", "./rules.txt", "rules.txt"}, 2,
+        {built_program("rule_view"),
+         {"-o", "./rules.txt", "rules.txt"},
+         2,
          "rule_view: cannot write './rules.txt': it is a rule file being viewed\n"},
         {built_program("rule_edit"), {"-o", "rules.txt", "rules.txt"}, 0, ""},
     };
@@ -157,17 +167,23 @@ TEST(Output_File, a_file_size_limit_is_told_and_leaves_nothing_behind) {
         std::string errors;
     };
     const Row rows[] = {
-        {built_program("rule_export"), {"-o", "engine.fll", "rules.txt"}, std::nullopt,
+        {built_program("rule_export"),
+         {"-o", "engine.fll", "rules.txt"},
+         std::nullopt,
          "rule_export: cannot write 'engine.fll': File too large\n"},
-        {built_program("rule_export"), {"rules.txt"}, "report",
+        {built_program("rule_export"),
+         {"rules.txt"},
+         "report",
          "rule_export: cannot write standard output: File too large\n"},
-        {built_program("rule_check"), {"rules.txt"}, "report",
+        {built_program("rule_check"),
+         {"rules.txt"},
+         "report",
          "rule_check: cannot write standard output: File too large\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.arguments.front());
         const Scratch_Folder folder;
-    write_rules(folder.path());
+        write_rules(folder.path());
         Run_Setup setup{row.program, row.arguments, folder.path()};
         if (row.output_to) {
             setup.output_to = (folder.path() / *row.output_to).string();
@@ -231,14 +247,16 @@ TEST(Output_File, a_replaced_file_keeps_its_extended_attributes) {
     const fs::path engine = folder.path() / "engine.fll";
     write_file(engine, "old\n");
     const std::string value = "kept";
-    ASSERT_EQ(setxattr(engine.c_str(), "user.rule_writer_test", value.data(), value.size(), 0), 0)
+    ASSERT_EQ(setxattr(engine.c_str(), "user.rule_writer_test", value.data(),
+                       value.size(), 0),
+              0)
         << "the scratch folder's file system takes no user attributes";
 
     EXPECT_FALSE(replace_file(engine, "new\n"));
 
     std::string read_back(16, '\0');
-    const ssize_t size =
-        getxattr(engine.c_str(), "user.rule_writer_test", read_back.data(), read_back.size());
+    const ssize_t size = getxattr(engine.c_str(), "user.rule_writer_test",
+                                  read_back.data(), read_back.size());
     ASSERT_GE(size, 0) << "the attribute was dropped";
     read_back.resize(static_cast<std::size_t>(size));
     EXPECT_EQ(read_back, value);
@@ -261,7 +279,8 @@ TEST(Output_File, a_full_standard_output_is_told_once) {
         SCOPED_TRACE(command.front() + " " + command.at(1));
         const Scratch_Folder folder;
         write_rules(folder.path());
-        Run_Setup setup{built_program(command.front()), {command.begin() + 1, command.end()},
+        Run_Setup setup{built_program(command.front()),
+                        {command.begin() + 1, command.end()},
                         folder.path()};
         setup.output_to = "/dev/full";
 
@@ -269,7 +288,8 @@ TEST(Output_File, a_full_standard_output_is_told_once) {
 
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.errors,
-                  command.front() + ": cannot write standard output: No space left on device\n");
+                  command.front() +
+                      ": cannot write standard output: No space left on device\n");
     }
 }
 

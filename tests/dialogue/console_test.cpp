@@ -174,8 +174,10 @@ TEST(Console, answers_a_script_behind_pipes) {
 TEST(Console, writes_a_batch_for_standard_output_in_order) {
     const Scratch_Folder folder;
 
-    const Run_Result run = run_program(
-        {built_program("rule_writer"), {}, folder.path(), "/dev/stdout\n2 1 4\nn\nn\n"});
+    const Run_Result run = run_program({built_program("rule_writer"),
+                                        {},
+                                        folder.path(),
+                                        "/dev/stdout\n2 1 4\nn\nn\n"});
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");

@@ -307,7 +307,8 @@ TEST(Dialogue, a_failed_read_loses_only_the_pass_in_progress) {
     std::ostringstream out;
     std::ostringstream err;
 
-    EXPECT_EQ(run_dialogue(in, out, Messages("rule_writer", err, &out)), Exit_Status::faulty);
+    EXPECT_EQ(run_dialogue(in, out, Messages("rule_writer", err, &out)),
+              Exit_Status::faulty);
 
     EXPECT_EQ(out.str(), pass + file_prompt + menus);
     EXPECT_EQ(err.str(),

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
-#include <cstdlib>
 #include <random>
 #include <thread>
 #include <unistd.h>
@@ -72,9 +72,9 @@ TEST(Faults, a_killed_run_leaves_only_whole_batches) {
     // Each kill's moment is in its failure message, and the seed that drew
     // them is printed, so that FAULT_TEST_SEED=N replays a run's kills.
     const char* const given_seed = std::getenv("FAULT_TEST_SEED");
-    const auto seed = given_seed != nullptr
-                          ? static_cast<std::mt19937::result_type>(std::strtoul(given_seed, nullptr, 10))
-                          : std::random_device{}();
+    const auto seed = given_seed != nullptr ? static_cast<std::mt19937::result_type>(
+                                                  std::strtoul(given_seed, nullptr, 10))
+                                            : std::random_device{}();
     std::cout << "FAULT_TEST_SEED=" << seed << '\n';
     std::mt19937 random(seed);
     std::uniform_int_distribution<long> moment(0, whole_run.count());

@@ -81,7 +81,8 @@ TEST(Rule_Writer, appends_to_a_rule_file_it_may_only_write) {
     const std::filesystem::path rules = folder.path() / "rules.txt";
     write_file(rules, "");
     std::filesystem::permissions(rules, std::filesystem::perms::owner_write);
-    Run_Setup setup{built_program("rule_writer"), {}, folder.path(), "rules.txt\n2 1 4\nn\nn\n"};
+    Run_Setup setup{
+        built_program("rule_writer"), {}, folder.path(), "rules.txt\n2 1 4\nn\nn\n"};
     setup.as_nobody = geteuid() == 0;
     if (setup.as_nobody) {
         // Root may read anything: nobody owns the file, and may only write it.

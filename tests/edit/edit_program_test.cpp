@@ -33,7 +33,8 @@ Run_Result edit_in(const fs::path& folder, const std::vector<std::string>& argum
 
 /// The summary at the top of rule_check's report on `file`.
 std::string check_summary(const fs::path& folder, const std::string& file) {
-    const std::string report = run_program({built_program("rule_check"), {file}, folder}).output;
+    const std::string report =
+        run_program({built_program("rule_check"), {file}, folder}).output;
     return report.substr(0, report.find("\n\n") + 1);
 }
 
@@ -43,7 +44,9 @@ TEST(Edit_Program, tidies_a_rule_file_in_place_into_one_rule_check_finds_sound) 
     // twelve conflicts, and twelve numbers used twice.
     const std::string session = "rules.txt\n2\n1\n4\nn\ny\nrules.txt\n7 3 1\ny\n-5\ny\n"
                                 "rules.txt\n2 1 5\nn\nn\n";
-    ASSERT_EQ(run_program({built_program("rule_writer"), {}, folder.path(), session}).status, 0);
+    ASSERT_EQ(
+        run_program({built_program("rule_writer"), {}, folder.path(), session}).status,
+        0);
     fs::permissions(folder.path() / "rules.txt", fs::perms::owner_read |
                                                      fs::perms::owner_write |
                                                      fs::perms::group_read);
@@ -69,8 +72,9 @@ TEST(Edit_Program, tidies_a_rule_file_in_place_into_one_rule_check_finds_sound) 
               "Rules repeated word for word:      0\n"
               "Rule numbers used more than once:  0\n"
               "Malformed lines:                   0\n");
-    EXPECT_EQ(run_program({built_program("rule_check"), {"rules.txt"}, folder.path()}).status,
-              0);
+    EXPECT_EQ(
+        run_program({built_program("rule_check"), {"rules.txt"}, folder.path()}).status,
+        0);
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.output + again.errors, "");
     EXPECT_EQ(read_file(folder.path() / "rules.txt"), edited);
@@ -112,7 +116,8 @@ TEST(Edit_Program, leaves_the_output_file_alone_when_it_cannot_edit) {
         write_file(folder.path() / "out.txt", "old");
         const Run_Result run = edit_in(folder.path(), row.arguments);
         const std::string check_errors =
-            run_program({built_program("rule_check"), {"broken.txt"}, folder.path()}).errors;
+            run_program({built_program("rule_check"), {"broken.txt"}, folder.path()})
+                .errors;
 
         const std::string arguments = testing::PrintToString(row.arguments);
         EXPECT_EQ(run.status, row.status) << arguments;
@@ -166,7 +171,8 @@ TEST(Edit_Program, loses_nothing_written_while_it_edits_in_place) {
          "Files:                             1\n"
          "Situations covered:                28 of 252\n"},
         {"a_second_edit",
-         {built_program("rule_edit"), {"--drop", "SDEF OWN BEH *", "-o", "rules.txt", "rules.txt"}},
+         {built_program("rule_edit"),
+          {"--drop", "SDEF OWN BEH *", "-o", "rules.txt", "rules.txt"}},
          "Rules read:                        12\n"
          "Files:                             1\n"
          "Situations covered:                12 of 252\n"},
@@ -176,16 +182,19 @@ TEST(Edit_Program, loses_nothing_written_while_it_edits_in_place) {
         const Scratch_Folder folder;
         const fs::path rules = folder.path() / "rules.txt";
         const fs::path pipe = folder.path() / "pipe";
-        ASSERT_EQ(run_program({built_program("rule_writer"), {}, folder.path(),
+        ASSERT_EQ(run_program({built_program("rule_writer"),
+                               {},
+                               folder.path(),
                                "rules.txt\n2 1 4\nn\nn\n"})
                       .status,
                   0);
         ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
 
         // The first edit adds DDEF OWN BEH at every time: 16 rules.
-        Program_Run edit({built_program("rule_edit"),
-                          {"--set", "DDEF OWN BEH *=DDEF", "-o", "rules.txt", "rules.txt", "pipe"},
-                          folder.path()});
+        Program_Run edit(
+            {built_program("rule_edit"),
+             {"--set", "DDEF OWN BEH *=DDEF", "-o", "rules.txt", "rules.txt", "pipe"},
+             folder.path()});
         // Open once the edit has read rules.txt and opens the pipe.
         const int held = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
         ASSERT_GE(held, 0);
@@ -193,8 +202,10 @@ TEST(Edit_Program, loses_nothing_written_while_it_edits_in_place) {
         meanwhile.folder = folder.path();
         Program_Run other(meanwhile);
         // One that does not wait has written to the old file by then.
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!someone_waits_for(rules) && std::chrono::steady_clock::now() < give_up) {
+        const auto give_up =
+            std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!someone_waits_for(rules) &&
+               std::chrono::steady_clock::now() < give_up) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         close(held);
@@ -203,8 +214,9 @@ TEST(Edit_Program, loses_nothing_written_while_it_edits_in_place) {
 
         EXPECT_EQ(edited.status, 0) << edited.errors;
         EXPECT_EQ(written.status, 0) << written.errors;
-        EXPECT_EQ(check_summary(folder.path(), "rules.txt").substr(0, row.summary.size()),
-                  row.summary);
+        EXPECT_EQ(
+            check_summary(folder.path(), "rules.txt").substr(0, row.summary.size()),
+            row.summary);
     }
 }
 

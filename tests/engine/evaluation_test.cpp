@@ -117,7 +117,8 @@ TEST(Controller, StaysFiniteOverTheWidestOutputRangeAllowed) {
     Controller widest;
     widest.terms = default_terms();
     widest.terms.at(static_cast<std::size_t>(conclusion)) =
-        spread_terms(conclusion, {-largest_output_magnitude, largest_output_magnitude}).value();
+        spread_terms(conclusion, {-largest_output_magnitude, largest_output_magnitude})
+            .value();
     // Every situation concludes DOFF, the last term, whose peak is the top of
     // the range: the largest moments the centroid can sum.
     for (std::size_t situation = 0; situation < situation_count; ++situation) {

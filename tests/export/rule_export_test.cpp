@@ -112,7 +112,8 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
          "cannot export 'fis': --default needs fll, fcl or c"},
         {{"--keep", "middle", "a"}, "bad --keep 'middle': keep first or last"},
         {{"--range", "Desired_Position=0:1.1e306", "a"},
-         "bad --range 'Desired_Position=0:1.1e306': the centroid would overflow: keep LOW "
+         "bad --range 'Desired_Position=0:1.1e306': the centroid would overflow: keep "
+         "LOW "
          "and HIGH within -1e+306 and 1e+306"},
         {{"--range", "Game_Time=0:3e-6", "a"},
          "bad --range 'Game_Time=0:3e-6': neighbouring peaks must stand at least 1e-06 "

@@ -109,8 +109,8 @@ TEST(Rule_Files, every_reader_refuses_to_write_onto_a_file_it_reads) {
             write_file(folder.path() / "rules.txt", batch);
             write_file(folder.path() / "other.txt", batch);
             const fs::path rules = folder.path() / "rules.txt";
-            const int output =
-                open(rules.c_str(), O_WRONLY | (appended ? O_APPEND : O_TRUNC) | O_CLOEXEC);
+            const int output = open(
+                rules.c_str(), O_WRONLY | (appended ? O_APPEND : O_TRUNC) | O_CLOEXEC);
             ASSERT_GE(output, 0);
             Run_Setup setup{built_program(row.program), row.arguments, folder.path()};
             setup.output_descriptor = output;
@@ -122,10 +122,11 @@ TEST(Rule_Files, every_reader_refuses_to_write_onto_a_file_it_reads) {
             EXPECT_EQ(run.status, 2);
             EXPECT_EQ(run.errors, std::string(row.program) +
                                       ": cannot write standard output '" +
-                                      row.arguments.back() + "': it is a rule file being " +
-                                      row.done +
-                                      (appended ? "" : ", and the shell emptied it on "
-                                                       "opening it for \">\"") +
+                                      row.arguments.back() +
+                                      "': it is a rule file being " + row.done +
+                                      (appended ? ""
+                                                : ", and the shell emptied it on "
+                                                  "opening it for \">\"") +
                                       "\n");
             EXPECT_EQ(read_file(rules), appended ? batch : "");
         }

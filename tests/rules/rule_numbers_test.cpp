@@ -19,8 +19,8 @@ std::string text_of(const std::map<std::int32_t, Uses>& reused) {
         for (const Rule_Place& place : uses.places) {
             text += " " + std::to_string(place.file) + "/" + std::to_string(place.line);
         }
-        text += " last " + std::to_string(uses.last.file) + "/" + std::to_string(uses.last.line) +
-                "\n";
+        text += " last " + std::to_string(uses.last.file) + "/" +
+                std::to_string(uses.last.line) + "\n";
     }
     return text;
 }
@@ -58,14 +58,14 @@ TEST(Rule_Numbers, finds_every_reuse_a_plain_count_finds) {
         SCOPED_TRACE(row.name);
         Rule_Numbers numbers;
         Plain_Count count;
-        std::uniform_int_distribution<std::int32_t> fresh(row.spread == INT32_MAX ? INT32_MIN
-                                                                                  : -row.spread,
-                                                          row.spread);
+        std::uniform_int_distribution<std::int32_t> fresh(
+            row.spread == INT32_MAX ? INT32_MIN : -row.spread, row.spread);
         std::bernoulli_distribution goes_on(row.numbering_on);
         for (int file = 0; file < row.files; ++file) {
             std::int32_t number = fresh(random);
             for (int line = 1; line <= row.lines; ++line) {
-                number = goes_on(random) && number < INT32_MAX ? number + 1 : fresh(random);
+                number =
+                    goes_on(random) && number < INT32_MAX ? number + 1 : fresh(random);
                 const Rule_Place place{static_cast<std::size_t>(file),
                                        static_cast<std::uint64_t>(line), number};
                 numbers.add(place);

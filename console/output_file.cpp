@@ -104,7 +104,6 @@ public:
 private:
     bool open_unnamed(const fs::path& folder);
     void open_named(const fs::path& folder);
-    std::error_code give_name();
 
     int descriptor_ = -1;
     bool unnamed_ = false;
@@ -126,6 +125,32 @@ std::error_code making_refused(const fs::path& folder) {
                          (error == std::errc::no_such_file_or_directory &&
                           fs::is_directory(folder, ignored));
     return refused ? folder_refuses() : error;
+}
+
+/// Links the unnamed file under a fresh temporary name, for the rename.
+std::error_code give_name(int descriptor) {
+    const std::string own = "/proc/self/fd/" + std::to_string(descriptor);
+    const std::size_t stem = std::strlen(temporary_name.data()) - 6;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::array<unsigned char, 6> random{};
+        if (getentropy(random.data(), random.size()) != 0) {
+            return last_system_error();
+        }
+        for (std::size_t index = 0; index < random.size(); ++index) {
+            temporary_name.at(stem + index) =
+                "abcdefghijklmnopqrstuvwxyz0123456789"[random.at(index) % 36];
+        }
+        const Ending_Signals_Held held;
+        if (linkat(AT_FDCWD, own.c_str(), AT_FDCWD, temporary_name.data(),
+                   AT_SYMLINK_FOLLOW) == 0) {
+            temporary_exists = 1;
+            return {};
+        }
+        if (errno != EEXIST) {
+            return making_refused(fs::path(temporary_name.data()).parent_path());
+        }
+    }
+    return std::make_error_code(std::errc::file_exists);
 }
 
 } // namespace
@@ -173,32 +198,6 @@ void Temporary_File::open_named(const fs::path& folder) {
     temporary_exists = 1;
 }
 
-/// Links the unnamed file under a fresh temporary name, for the rename.
-std::error_code Temporary_File::give_name() {
-    const std::string own = "/proc/self/fd/" + std::to_string(descriptor_);
-    const std::size_t stem = std::strlen(temporary_name.data()) - 6;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::array<unsigned char, 6> random{};
-        if (getentropy(random.data(), random.size()) != 0) {
-            return last_system_error();
-        }
-        for (std::size_t index = 0; index < random.size(); ++index) {
-            temporary_name.at(stem + index) =
-                "abcdefghijklmnopqrstuvwxyz0123456789"[random.at(index) % 36];
-        }
-        const Ending_Signals_Held held;
-        if (linkat(AT_FDCWD, own.c_str(), AT_FDCWD, temporary_name.data(),
-                   AT_SYMLINK_FOLLOW) == 0) {
-            temporary_exists = 1;
-            return {};
-        }
-        if (errno != EEXIST) {
-            return making_refused(fs::path(temporary_name.data()).parent_path());
-        }
-    }
-    return std::make_error_code(std::errc::file_exists);
-}
-
 Temporary_File::~Temporary_File() {
     if (descriptor_ >= 0) {
         (void)close(descriptor_);
@@ -221,7 +220,7 @@ std::error_code Temporary_File::close_and_rename(const fs::path& path) {
         return last_system_error();
     }
     if (unnamed_) {
-        if (const std::error_code error = give_name()) {
+        if (const std::error_code error = give_name(descriptor_)) {
             return error;
         }
     }

@@ -8,21 +8,6 @@
 #include <unistd.h>
 #include <utility>
 
-Descriptor::Descriptor(Descriptor&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
-
-Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
-    reset(std::exchange(other.descriptor_, -1));
-    return *this;
-}
-
-void Descriptor::reset(int descriptor) {
-    if (descriptor_ >= 0) {
-        (void)close(descriptor_);
-    }
-    descriptor_ = descriptor;
-}
-
 std::error_code Descriptor::close_now() {
     errno = 0;
     const bool closed = close(std::exchange(descriptor_, -1)) == 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 /// A file descriptor that is closed at the end of its scope; -1 for none.
@@ -16,13 +17,26 @@ public:
     ~Descriptor() { reset(); }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor(Descriptor&& other) noexcept;
-    Descriptor& operator=(Descriptor&& other) noexcept;
+    // Inline, with reset: a pass of rule_writer moves and closes several.
+    Descriptor(Descriptor&& other) noexcept : descriptor_(other.descriptor_) {
+        other.descriptor_ = -1;
+    }
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        const int taken = other.descriptor_;
+        other.descriptor_ = -1;
+        reset(taken);
+        return *this;
+    }
 
     int get() const { return descriptor_; }
     bool is_open() const { return descriptor_ >= 0; }
     /// Closes the one held, if any, and holds `descriptor`.
-    void reset(int descriptor = -1);
+    void reset(int descriptor = -1) {
+        if (descriptor_ >= 0) {
+            (void)close(descriptor_);
+        }
+        descriptor_ = descriptor;
+    }
     /// Closes it, with the system's reason if closing failed; a write that
     /// the system only finishes at the close can fail there.
     std::error_code close_now();

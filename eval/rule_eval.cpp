@@ -167,7 +167,33 @@ std::error_code unreadable(int descriptor) {
                                    : std::error_code();
 }
 
+/// The points file would take the answers: standard output redirected onto
+/// it, or -o naming it. Then that is told.
+bool answers_onto_points(const Points_File& file, const std::string& name,
+                         const std::optional<std::string>& output,
+                         const Console& console) {
+    const std::optional<File_Identity> points = regular_file_on(file.descriptor);
+    if (!points) {
+        return false;
+    }
+    if (output && !is_standard_output(*output)) {
+        if (!(regular_file_named(*output) == points)) {
+            return false;
+        }
+        console.messages.tell(
+            {"cannot write", *output, "it is the points file being read"});
+        return true;
+    }
+    if (!(regular_file_on(console.output) == points)) {
+        return false;
+    }
+    console.messages.tell(
+        {"cannot write standard output", name, "it is the points file being read"});
+    return true;
+}
+
 std::optional<Points_File> open_points(const std::string& name,
+                                       const std::optional<std::string>& output,
                                        const Console& console) {
     Points_File file{Descriptor(), console.input, "<stdin>"};
     if (name != "-") {
@@ -179,6 +205,9 @@ std::optional<Points_File> open_points(const std::string& name,
         file.descriptor < 0 ? last_system_error() : unreadable(file.descriptor);
     if (error) {
         console.messages.tell({"cannot read", name, error.message()});
+        return std::nullopt;
+    }
+    if (answers_onto_points(file, name, output, console)) {
         return std::nullopt;
     }
     return file;
@@ -195,6 +224,9 @@ Exit_Status answer_file(const Points_File& file, const std::string& name,
     std::uint64_t number = 0;
     while (lines.next(line)) {
         ++number;
+        if (number == 1) {
+            line = without_byte_order_mark(line);
+        }
         if (is_blank(line) || (number == 1 && is_header(line))) {
             continue;
         }
@@ -230,7 +262,8 @@ Exit_Status evaluate_points(const std::vector<std::string>& arguments,
         return *stop;
     }
     std::optional<Points_File> file;
-    if (command.points && !(file = open_points(*command.points, console))) {
+    if (command.points &&
+        !(file = open_points(*command.points, command.output, console))) {
         return Exit_Status::failed;
     }
     const Controller controller = controller_of(read.base, command.controller);

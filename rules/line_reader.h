@@ -9,6 +9,13 @@
 #include <utility>
 #include <vector>
 
+/// The first line of a file without the UTF-8 byte-order mark that editors
+/// on Windows put before it, if it has one.
+inline std::string_view without_byte_order_mark(std::string_view line) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    return line.substr(0, mark.size()) == mark ? line.substr(mark.size()) : line;
+}
+
 /// Bytes of a line that are handed on; the rest of a longer line is skipped,
 /// so that memory does not grow with a line (/dev/zero has no line end).
 /// A rule line is far shorter, so a cut line is malformed all the same.

@@ -51,6 +51,11 @@ bool same_file(const struct stat& one, const struct stat& other) {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
+/// How many times a pass follows its file to a new one under the same name
+/// before it appends where it stands: far more replacements than can happen
+/// while one pass waits, short of a loop.
+constexpr int most_reopenings = 1000;
+
 /// Makes `file` the file its name names now, locked, and `status` its
 /// status. The name is checked again under the lock: a file replaced or
 /// deleted since the pass opened it would take the batch out of sight. A
@@ -84,7 +89,11 @@ std::error_code lock_named_file(Descriptor& file, const std::string& name,
             file.reset(open_for_appending(name, O_WRONLY));
             return file.get() < 0 ? last_system_error() : std::error_code();
         }
-        if (!moved || opening > 0) {
+        // A regular file replaced again while this waited (edits in place
+        // one after another) is followed each time; any other file once,
+        // since a name such as /dev/tty never names what its opening gives.
+        if (!moved || (opening > 0 && !S_ISREG(status.st_mode)) ||
+            opening >= most_reopenings) {
             return {};
         }
         file.reset(open_for_appending(name));

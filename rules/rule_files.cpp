@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-
 /// Reads a regular file under a shared lock: a writer holds the exclusive
 /// one while it appends. A file whose system has no locks is read all the
 /// same, as it would have been without them. Standard input may be shared
@@ -61,10 +59,8 @@ std::error_code Reading::read_lines(int descriptor) {
     Rule_Place place{base_.files() - 1, 0, 0};
     while (lines.next(line)) {
         ++place.line;
-        // Editors on Windows start a UTF-8 file with a byte-order mark.
-        if (place.line == 1 &&
-            line.substr(0, byte_order_mark.size()) == byte_order_mark) {
-            line.remove_prefix(byte_order_mark.size());
+        if (place.line == 1) {
+            line = without_byte_order_mark(line);
         }
         const Parsed_Rule_Line parsed = parse_rule_line(line);
         if (!parsed.rule) {

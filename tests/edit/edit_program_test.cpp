@@ -221,3 +221,64 @@ TEST(Edit_Program, loses_nothing_written_while_it_edits_in_place) {
 }
 
 } // namespace
+
+namespace {
+
+/// Waits until some process waits for a lock on `file`, for at most ten
+/// seconds: one that does not wait has done its work by then.
+void until_someone_waits_for(const fs::path& file) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!someone_waits_for(file) && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Edits in place one after another while a pass waits: the pass follows the
+// file to each new one under the name, not only to the first, and reaches
+// the last. Each edit is held between reading and renaming by a pipe.
+TEST(Edit_Program, a_waiting_pass_follows_its_file_through_edits_one_after_another) {
+    const Scratch_Folder folder;
+    const fs::path rules = folder.path() / "rules.txt";
+    ASSERT_EQ(run_program({built_program("rule_writer"),
+                           {},
+                           folder.path(),
+                           "rules.txt\n2 1 4\nn\nn\n"})
+                  .status,
+              0);
+    for (const char* pipe : {"first", "second"}) {
+        ASSERT_EQ(mkfifo((folder.path() / pipe).c_str(), 0600), 0);
+    }
+    const auto edit_holding = [&](const char* pipe) {
+        return Run_Setup{built_program("rule_edit"),
+                         {"-o", "rules.txt", "rules.txt", pipe},
+                         folder.path()};
+    };
+
+    // The first edit holds the file; the second waits for it, then the pass.
+    Program_Run first(edit_holding("first"));
+    const int first_held =
+        open((folder.path() / "first").c_str(), O_WRONLY | O_CLOEXEC);
+    Program_Run second(edit_holding("second"));
+    until_someone_waits_for(rules);
+    Program_Run writer(
+        {built_program("rule_writer"), {}, folder.path(), "rules.txt\n3 2 5\nn\nn\n"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    close(first_held);
+    // The second edit holds the first's file once it has read it, and the
+    // pass, which waited for the first's, waits for it.
+    const int second_held =
+        open((folder.path() / "second").c_str(), O_WRONLY | O_CLOEXEC);
+    until_someone_waits_for(rules);
+    close(second_held);
+    const Run_Result runs[] = {first.wait(), second.wait(), writer.wait()};
+
+    for (const Run_Result& run : runs) {
+        EXPECT_EQ(run.status, 0) << run.errors;
+    }
+    const std::string both = "Rules read:                        24\n"
+                             "Files:                             1\n"
+                             "Situations covered:                24 of 252\n";
+    EXPECT_EQ(check_summary(folder.path(), "rules.txt").substr(0, both.size()), both);
+}
+
+} // namespace

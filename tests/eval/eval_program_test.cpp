@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -75,6 +76,33 @@ TEST(Eval_Program, answers_each_point_before_waiting_for_the_next) {
     EXPECT_EQ(ended.status, 1);
     EXPECT_EQ(ended.errors, "rule_eval: <stdin>:2: expected four values, "
                             "Puck_Position,Possession,Game_Score,Game_Time; found 1\n");
+}
+
+} // namespace
+
+namespace {
+
+// `rule_eval --points p.csv rules.txt >> p.csv` would read its own answers
+// back as points: refused before a byte is written.
+TEST(Eval_Program, refuses_to_answer_onto_its_points_file) {
+    const Scratch_Folder folder;
+    write_file(folder.path() / "rules.txt", expected_batch(0, "SDEF", "OWN", "NEU"));
+    const std::filesystem::path points = folder.path() / "points.csv";
+    write_file(points, "1,0,0,0\n");
+    const int appended = open(points.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appended, 0);
+    Run_Setup setup{built_program("rule_eval"),
+                    {"--points", "points.csv", "rules.txt"},
+                    folder.path()};
+    setup.output_descriptor = appended;
+
+    const Run_Result run = run_program(setup);
+    close(appended);
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "rule_eval: cannot write standard output 'points.csv': it is "
+                          "the points file being read\n");
+    EXPECT_EQ(read_file(points), "1,0,0,0\n");
 }
 
 } // namespace

@@ -39,12 +39,14 @@ In_Process_Run evaluate(const std::vector<std::string>& arguments,
 
 TEST(Rule_Eval, answers_each_point_in_order_at_after_the_file) {
     std::map<std::string, std::string> files = two_passes;
-    files["points.csv"] = "Puck_Position,Possession,Game_Score,Game_Time\r\n"
-                          "1,0,0,0\r\n"
-                          "\n"
-                          "  \t\n"
-                          " DOFF , OPP,AHE ,END\n"
-                          "0,0,0,0";
+    // A byte-order mark first, as a spreadsheet on Windows saves "CSV UTF-8".
+    files["points.csv"] =
+        "\xEF\xBB\xBFPuck_Position,Possession,Game_Score,Game_Time\r\n"
+        "1,0,0,0\r\n"
+        "\n"
+        "  \t\n"
+        " DOFF , OPP,AHE ,END\n"
+        "0,0,0,0";
     const In_Process_Run run =
         evaluate({"--points", "points.csv", "--at", "inf,-inf,nan,0",
                   "--at=SDEF,OWN,TIE,2ND", "rules.txt"},
@@ -231,6 +233,11 @@ TEST(Rule_Eval, reads_rule_files_as_the_other_programs_do) {
          {"--points", ".", "rules.txt"},
          2,
          "rule_eval: cannot read '.': Is a directory\n"},
+        {"an output file that is the points file",
+         {{"rules.txt", two_passes.at("rules.txt")}, {"points.csv", "1,0,0,0\n"}},
+         {"--points", "points.csv", "-o", "./points.csv", "rules.txt"},
+         2,
+         "rule_eval: cannot write './points.csv': it is the points file being read\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

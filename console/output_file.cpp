@@ -220,8 +220,8 @@ std::error_code Temporary_File::close_and_rename(const fs::path& path) {
         return last_system_error();
     }
     if (unnamed_) {
-        if (const std::error_code error = give_name(descriptor_)) {
-            return error;
+        if (const std::error_code naming = give_name(descriptor_)) {
+            return naming;
         }
     }
     const int written = descriptor_;

@@ -67,6 +67,7 @@ template <typename Format, std::size_t N>
 std::string format_names(const std::array<Format, N>& formats, std::string_view joint,
                          std::string_view last_joint) {
     std::vector<std::string_view> names;
+    names.reserve(N);
     for (const Format& format : formats) {
         names.push_back(format.name);
     }

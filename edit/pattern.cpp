@@ -72,11 +72,8 @@ bool Pattern::matches(const Situation& situation, std::optional<Term> current) c
             return false;
         }
     }
-    if (concluded &&
-        (!current || (desired_position && *desired_position != *current))) {
-        return false;
-    }
-    return true;
+    return !concluded ||
+           (current && (!desired_position || *desired_position == *current));
 }
 
 Complaint read_pattern(std::string_view text, Pattern& pattern) {

@@ -44,6 +44,7 @@ std::vector<double> centroid_midpoints(const Controller& controller) {
     // As fuzzylite's Centroid computes them, operation for operation.
     const double step = (maximum - minimum) / controller.resolution;
     std::vector<double> midpoints;
+    midpoints.reserve(static_cast<std::size_t>(controller.resolution));
     for (int index = 0; index < controller.resolution; ++index) {
         midpoints.push_back(minimum + (index + 0.5) * step);
     }

@@ -57,7 +57,7 @@ std::string comment_text(std::string_view text) {
         }
         if (code < 0x20 || code > 0x7e) {
             std::array<char, 5> escape{};
-            std::snprintf(escape.data(), escape.size(), "\\x%02x", code);
+            (void)std::snprintf(escape.data(), escape.size(), "\\x%02x", code);
             safe.append(escape.data());
         } else {
             safe.push_back(byte);
@@ -418,8 +418,14 @@ std::string situation_expression() {
     const char* const loops[] = {"a", "b", "c", "d"};
     std::string index = std::string("held[0][") + loops[0] + "]";
     for (std::size_t place = 1; place < premises.size(); ++place) {
-        index = "(" + index + ") * " + std::to_string(term_count(premises[place])) +
-                " + held[" + std::to_string(place) + "][" + loops[place] + "]";
+        index.insert(0, "(");
+        index.append(") * ")
+            .append(std::to_string(term_count(premises[place])))
+            .append(" + held[")
+            .append(std::to_string(place))
+            .append("][")
+            .append(loops[place])
+            .append("]");
     }
     return index;
 }

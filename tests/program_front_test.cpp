@@ -101,8 +101,10 @@ TEST(Program_Front, every_program_answers_alike_before_its_work) {
         EXPECT_EQ(help.errors, "");
         EXPECT_EQ(wrong.status, 2);
         EXPECT_EQ(wrong.output, "");
-        const std::string refusal =
-            program + ": unknown option '--nonsense': " + program + " knows ";
+        const std::string refusal = std::string(program)
+                                        .append(": unknown option '--nonsense': ")
+                                        .append(program)
+                                        .append(" knows ");
         ASSERT_EQ(wrong.errors.substr(0, refusal.size()), refusal);
         const std::string usage =
             wrong.errors.substr(wrong.errors.find("\nusage: ") + 1);

@@ -36,12 +36,10 @@ std::string number_of(double value) {
 std::vector<double> telling_values(const Controller& controller, Variable input) {
     const std::vector<Triangle>& terms = controller.terms_of(input);
     std::vector<double> values = {-infinity, infinity};
-    for (std::size_t term = 0; term < terms.size(); ++term) {
-        add_around(values, terms[term].peak);
-        values.push_back(terms[term].peak +
-                         (terms[term].right_foot - terms[term].peak) / 2);
-        values.push_back(terms[term].peak +
-                         (terms[term].right_foot - terms[term].peak) / 3);
+    for (const Triangle& term : terms) {
+        add_around(values, term.peak);
+        values.push_back(term.peak + (term.right_foot - term.peak) / 2);
+        values.push_back(term.peak + (term.right_foot - term.peak) / 3);
     }
     // The outer feet, beyond the ends.
     add_around(values, terms.front().left_foot);
@@ -78,6 +76,8 @@ std::vector<Inputs> reference_points(const Controller& controller) {
             }
         }
     }
+    // The same cases every run.
+    // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp)
     std::mt19937 mix(20261215);
     for (int count = 0; count < 3000; ++count) {
         Inputs point{};

@@ -35,8 +35,11 @@ file(GLOB_RECURSE project_headers CONFIGURE_DEPENDS ${header_patterns}
 add_test(NAME clang_format
   COMMAND ${CLANG_FORMAT} --dry-run --Werror ${project_sources} ${project_headers})
 
+# Its wish for an algorithm in place of every loop that pushes or finds is
+# left out: the plain loop reads as well; its other style checks hold.
 add_test(NAME cppcheck
   COMMAND ${CPPCHECK} --enable=warning,style,performance,portability --std=c++17
+    --suppress=useStlAlgorithm
     --library=googletest --library=posix --inline-suppr --error-exitcode=1 --quiet
     -I ${PROJECT_SOURCE_DIR} -I ${CMAKE_CURRENT_SOURCE_DIR} ${project_sources})
 

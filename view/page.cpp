@@ -254,8 +254,10 @@ std::string map_legend(const Controller& controller, const Term_Colours& colours
         text_at(4, 12, "Desired_Position, in its peak's colour on the scale:",
                 "font-size='10'");
     for (const Term term : Terms_Of(conclusion)) {
+        // Swatches fill a row before the next row starts.
+        const std::size_t row = term / per_row;
         const double x = 4 + static_cast<double>(term % per_row) * swatch;
-        const double y = 20 + static_cast<double>(term / per_row) * 24;
+        const double y = 20 + static_cast<double>(row) * 24;
         const double fraction = colours.fractions.at(term);
         text.append(
             "<rect x='" + short_number(x) + "' y='" + short_number(y) + "' width='" +
@@ -325,7 +327,7 @@ std::string conflict_list(const Rule_Base& base,
                             ": RULE " + std::to_string(place.number) + said + "\n");
             }
             if (const std::string more = more_places(given.uses); !more.empty()) {
-                text.append("  " + more + said + "\n");
+                text.append("  ").append(more).append(said).append("\n");
             }
         }
     }
@@ -380,6 +382,7 @@ std::string membership_plot(Variable variable, const std::vector<Triangle>& term
     const Plot_Frame frame{terms.front().peak, terms.back().peak};
     const std::string name(variable_name(variable));
     std::vector<double> peaks;
+    peaks.reserve(terms.size());
     for (const Triangle& term : terms) {
         peaks.push_back(term.peak);
     }

@@ -67,6 +67,8 @@ TEST(Number_Text, tells_a_text_that_is_its_own_shortest_form) {
 }
 
 TEST(Number_Text, copies_only_what_to_chars_would_write) {
+    // The same cases every run.
+    // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp)
     std::mt19937_64 random(20261215);
     std::size_t copied = 0;
     for (int count = 0; count < 200000; ++count) {

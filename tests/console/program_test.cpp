@@ -44,7 +44,8 @@ Ended run_in_child(const Program& program) {
     return ended;
 }
 
-Exit_Status run_out_of_memory(const std::vector<std::string>&, const Console&) {
+Exit_Status run_out_of_memory(const std::vector<std::string>& /*arguments*/,
+                              const Console& /*console*/) {
     throw std::bad_alloc();
 }
 

@@ -264,7 +264,7 @@ TEST(Exported_Options, clamp_and_default_make_fuzzylite_answer_as_the_evaluator)
         SCOPED_TRACE(testing::PrintToString(options));
         const Scratch_Folder folder;
         std::vector<std::string> arguments = options;
-        arguments.push_back("rules.txt");
+        arguments.emplace_back("rules.txt");
         const In_Process_Run run =
             run_in_process(rule_export, folder.path(), arguments,
                            {{"rules.txt", rule_file_of(whole_base())}});

@@ -89,15 +89,14 @@ TEST(Eval_Program, refuses_to_answer_onto_its_points_file) {
     write_file(folder.path() / "rules.txt", expected_batch(0, "SDEF", "OWN", "NEU"));
     const std::filesystem::path points = folder.path() / "points.csv";
     write_file(points, "1,0,0,0\n");
-    const int appended = open(points.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    ASSERT_GE(appended, 0);
     Run_Setup setup{built_program("rule_eval"),
                     {"--points", "points.csv", "rules.txt"},
                     folder.path()};
-    setup.output_descriptor = appended;
+    setup.output_descriptor = open(points.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(setup.output_descriptor, 0);
 
     const Run_Result run = run_program(setup);
-    close(appended);
+    close(setup.output_descriptor);
 
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.errors, "rule_eval: cannot write standard output 'points.csv': it is "

@@ -48,7 +48,8 @@ const std::vector<std::string> rink_options = {"--range=Puck_Position=0:200",
 /// rule_export writes lock-range and the default from its controller; its
 /// command line sets neither, so they are set here in its text, input
 /// variables only, as its FLL writer writes them.
-std::string with_clamp_and_default(std::string engine, const Answer_Case& the_case) {
+std::string with_clamp_and_default(const std::string& engine,
+                                   const Answer_Case& the_case) {
     std::istringstream lines(engine);
     std::string line;
     std::string text;
@@ -102,7 +103,7 @@ TEST_P(Answers, are_fuzzylites_at_every_telling_point) {
                   .status,
               0);
     std::vector<std::string> arguments = the_case.shared_options;
-    arguments.push_back("rules.txt");
+    arguments.emplace_back("rules.txt");
     const Run_Result exported =
         run_program({built_program("rule_export"), arguments, folder.path()});
     ASSERT_EQ(exported.status, 0) << exported.errors;
@@ -113,7 +114,7 @@ TEST_P(Answers, are_fuzzylites_at_every_telling_point) {
     write_file(folder.path() / "points.csv", csv_of(points));
     arguments = the_case.shared_options;
     if (the_case.clamp) {
-        arguments.push_back("--clamp");
+        arguments.emplace_back("--clamp");
     }
     if (the_case.default_value) {
         arguments.insert(arguments.end(),

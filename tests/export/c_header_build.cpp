@@ -17,7 +17,7 @@ namespace {
 
 std::string hexadecimal(double value) {
     char text[64];
-    std::snprintf(text, sizeof text, "%a", value);
+    (void)std::snprintf(text, sizeof text, "%a", value);
     return text;
 }
 
@@ -69,7 +69,7 @@ Controller controller_for(const Header_Case& header_case) {
     const Rule_Base base =
         rule_base_of(header_case.whole_base ? whole_base() : partial_base());
     std::vector<std::string> arguments = header_case.options;
-    arguments.push_back("rules.txt");
+    arguments.emplace_back("rules.txt");
     return controller_of(base, read_export_command(arguments).controller);
 }
 

@@ -53,6 +53,8 @@ TEST(Rule_Numbers, finds_every_reuse_a_plain_count_finds) {
         {"long_runs_that_overlap", 4, 200, 0.99, 10},
         {"extreme_numbers", 1, 100, 0.5, INT32_MAX},
     };
+    // The same cases every run.
+    // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp)
     std::mt19937 random(20261215);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -111,9 +111,11 @@ TEST(Rule_View, shows_the_base_as_read_and_the_controller_as_kept) {
     EXPECT_FALSE(holds(kept.output, "a:6:"));
     // --keep changes the controller, never the account of the rules read.
     EXPECT_NE(kept.output, aggregated.output);
-    for (const auto& [from, to] :
+    for (const auto& [start_text, end_text] :
          {std::pair{"<h2>The rule base at a glance", "<h2>Control"},
           std::pair{"<h2>Conflicts", "<h2>Membership"}}) {
+        const std::string from = start_text;
+        const std::string to = end_text;
         const auto part = [&](const std::string& page) {
             const std::size_t start = page.find(from);
             return page.substr(start, page.find(to) - start);
@@ -261,9 +263,10 @@ TEST(Rule_View, says_on_the_page_how_it_was_made) {
         EXPECT_TRUE(holds(plain.output, part)) << part;
     }
     const std::size_t glance = page.find("<h2>The rule base at a glance");
+    const std::string made_by =
+        std::string("<th>Made by</th><td>rule_view ") + SUITE_VERSION + "</td>";
     for (const std::string part :
-         {"<th>Made by</th><td>rule_view " SUITE_VERSION "</td>",
-          "<th>Files</th><td>a, b</td>", "<code>--keep first</code>",
+         {made_by.c_str(), "<th>Files</th><td>a, b</td>", "<code>--keep first</code>",
           "<code>--range Game_Time=0:60</code>",
           "<code>--across Game_Score</code>, <code>--down Game_Time</code>",
           "Puck_Position held at 2.25 (<code>--hold</code>)",

@@ -740,10 +740,17 @@ std::string matrix_cue_rule(const Surface_Grid& grid) {
            "@media screen and (max-width: 600px) { .map-cue { display: block; } }\n";
 }
 
+/// The most files named before "(+N more)": a page over thousands of files
+/// stays within its size.
+constexpr std::size_t files_named = 20;
+
 std::string file_list(const std::vector<std::string>& files) {
     std::string text;
-    for (const std::string& file : files) {
-        text.append(text.empty() ? "" : ", ").append(escaped_for_html(file));
+    for (std::size_t index = 0; index < files.size() && index < files_named; ++index) {
+        text.append(index == 0 ? "" : ", ").append(escaped_for_html(files[index]));
+    }
+    if (files.size() > files_named) {
+        text.append(" (+" + std::to_string(files.size() - files_named) + " more)");
     }
     return text;
 }

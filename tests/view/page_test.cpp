@@ -207,3 +207,20 @@ TEST(Csv, ReadsBackTheSamplesExactly) {
 }
 
 } // namespace
+
+namespace {
+
+// Thousands of files would outgrow the page: twenty are named, then a count.
+TEST(Page, NamesTwentyFilesAndCountsTheRest) {
+    Conflicting_Base many("f0");
+    for (int file = 1; file < 25; ++file) {
+        many.base.add_file("f" + std::to_string(file));
+    }
+    const std::string page = page_text(many.input());
+    EXPECT_NE(
+        page.find("<th>Files</th><td>f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, "
+                  "f12, f13, f14, f15, f16, f17, f18, f19 (+5 more)</td>"),
+        std::string::npos);
+}
+
+} // namespace

@@ -10,22 +10,12 @@ test -f /usr/include/fl/Headers.h ||
 source_folder=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 count=${2:-100000}
+. "$(dirname "$0")/full_base.sh"
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder"
 
-# Every puck position and possession, and one conflicting pass, as
-# bench/view_speed.sh has it.
-{
-    for puck in 1 2 3 4 5 6 7; do
-        for possession in 1 2 3; do
-            printf 'rules.txt\n%s %s %s\nn\ny\n' "$puck" "$possession" \
-                "$((1 + (puck + 2 * possession) % 7))"
-        done
-    done
-    printf 'rules.txt\n4 2 1\nn\nn\n'
-} | "$build/rule_writer" > /dev/null
-"$build/rule_export" -o engine.fll rules.txt 2> /dev/null
+write_full_base "$build"
 "$build/rule_export" -o controller.h rules.txt 2> /dev/null
 g++ -std=c++17 -O2 -I. -o speed "$source_folder/c_header_speed.cpp" -lfuzzylite
 ./speed engine.fll "$count"

@@ -9,21 +9,12 @@ command -v fuzzylite > /dev/null ||
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-5}
 view=$build/rule_view
+. "$(dirname "$0")/full_base.sh"
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder"
 
-# Every puck position and possession, and one conflicting pass.
-{
-    for puck in 1 2 3 4 5 6 7; do
-        for possession in 1 2 3; do
-            printf 'rules.txt\n%s %s %s\nn\ny\n' "$puck" "$possession" \
-                "$((1 + (puck + 2 * possession) % 7))"
-        done
-    done
-    printf 'rules.txt\n4 2 1\nn\nn\n'
-} | "$build/rule_writer" > /dev/null
-"$build/rule_export" -o engine.fll rules.txt 2> /dev/null
+write_full_base "$build"
 "$view" --csv rules.txt > surfaces.csv
 tail -n +2 surfaces.csv | cut -d, -f1-4 | tr , ' ' > points.fld
 echo "rule base: $(wc -l < rules.txt) rules; points: $(wc -l < points.fld)"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 /// The twelve lines of a batch numbered from `first`, wrapping past the
@@ -31,4 +32,20 @@ inline std::string expected_batch(std::int32_t first, const std::string& puck_po
         }
     }
     return batch;
+}
+
+/// One rule line spelled out: `situation` is its four premise terms,
+/// separated by blanks ("SDEF OWN BEH 1ST").
+inline std::string spelled_rule_line(std::int32_t number, const std::string& situation,
+                                     const std::string& desired_position) {
+    std::istringstream terms(situation);
+    std::string puck;
+    std::string possession;
+    std::string score;
+    std::string time;
+    terms >> puck >> possession >> score >> time;
+    return "RULE " + std::to_string(number) + ": IF (Puck_Position IS " + puck +
+           ") AND (Possession IS " + possession + ") AND (Game_Score IS " + score +
+           ") AND (Game_Time IS " + time + ") THEN (Desired_Position IS " +
+           desired_position + ");\n";
 }

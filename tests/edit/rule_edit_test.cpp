@@ -22,21 +22,6 @@ const std::string usage =
     "[--start N] [-o FILE] [--dry-run] FILE...\n"
     "       rule_edit --help | --version\n";
 
-/// A rule line spelled out: `situation` is its four premise terms.
-std::string line(std::int32_t number, const std::string& situation,
-                 const std::string& desired_position) {
-    std::istringstream terms(situation);
-    std::string puck;
-    std::string possession;
-    std::string score;
-    std::string time;
-    terms >> puck >> possession >> score >> time;
-    return "RULE " + std::to_string(number) + ": IF (Puck_Position IS " + puck +
-           ") AND (Possession IS " + possession + ") AND (Game_Score IS " + score +
-           ") AND (Game_Time IS " + time + ") THEN (Desired_Position IS " +
-           desired_position + ");\n";
-}
-
 using Edit_Run = In_Process_Run;
 
 /// The editor run in `folder` on `files`, with `input` as standard input.
@@ -49,10 +34,12 @@ Edit_Run edit_in(const Scratch_Folder& folder,
 
 // Two files that disagree on SDEF OWN BEH 1ST; b also repeats its rule there.
 const std::map<std::string, std::string> small_base = {
-    {"a", line(5, "SDEF OWN BEH 1ST", "NEU") + line(6, "SDEF OWN BEH 2ND", "NEU") +
-              line(9, "DOFF OPP AHE END", "DOFF")},
-    {"b", line(5, "SDEF OWN BEH 1ST", "ONEU") + line(1, "DDEF OWN BEH 1ST", "DDEF") +
-              line(5, "SDEF OWN BEH 1ST", "ONEU")},
+    {"a", spelled_rule_line(5, "SDEF OWN BEH 1ST", "NEU") +
+              spelled_rule_line(6, "SDEF OWN BEH 2ND", "NEU") +
+              spelled_rule_line(9, "DOFF OPP AHE END", "DOFF")},
+    {"b", spelled_rule_line(5, "SDEF OWN BEH 1ST", "ONEU") +
+              spelled_rule_line(1, "DDEF OWN BEH 1ST", "DDEF") +
+              spelled_rule_line(5, "SDEF OWN BEH 1ST", "ONEU")},
 };
 
 const std::string last_wins =
@@ -66,67 +53,89 @@ TEST(Rule_Edit, writes_one_rule_per_situation_as_the_options_decide) {
     };
     const Row rows[] = {
         {{"a", "b"},
-         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "ONEU") +
-             line(2, "SDEF OWN BEH 2ND", "NEU") + line(3, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(1, "SDEF OWN BEH 1ST", "ONEU") +
+             spelled_rule_line(2, "SDEF OWN BEH 2ND", "NEU") +
+             spelled_rule_line(3, "DOFF OPP AHE END", "DOFF"),
          last_wins},
         {{"--keep", "last", "b", "a"},
-         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "NEU") +
-             line(2, "SDEF OWN BEH 2ND", "NEU") + line(3, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(1, "SDEF OWN BEH 1ST", "NEU") +
+             spelled_rule_line(2, "SDEF OWN BEH 2ND", "NEU") +
+             spelled_rule_line(3, "DOFF OPP AHE END", "DOFF"),
          "rule_edit: conflict in 'SDEF OWN BEH 1ST': kept NEU (a:1); dropped ONEU "
          "(b:1, "
          "b:3)\n"},
         {{"--keep=first", "a", "b"},
-         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "NEU") +
-             line(2, "SDEF OWN BEH 2ND", "NEU") + line(3, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(1, "SDEF OWN BEH 1ST", "NEU") +
+             spelled_rule_line(2, "SDEF OWN BEH 2ND", "NEU") +
+             spelled_rule_line(3, "DOFF OPP AHE END", "DOFF"),
          "rule_edit: conflict in 'SDEF OWN BEH 1ST': kept NEU (a:1); dropped ONEU "
          "(b:1, "
          "b:3)\n"},
         {{"--keep", "first", "b", "a"},
-         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "ONEU") +
-             line(2, "SDEF OWN BEH 2ND", "NEU") + line(3, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(1, "SDEF OWN BEH 1ST", "ONEU") +
+             spelled_rule_line(2, "SDEF OWN BEH 2ND", "NEU") +
+             spelled_rule_line(3, "DOFF OPP AHE END", "DOFF"),
          "rule_edit: conflict in 'SDEF OWN BEH 1ST': kept ONEU (b:1); dropped NEU "
          "(a:1)\n"},
         // A --set that decides a conflict silences it.
         {{"--set", "SDEF OWN BEH 1ST=DDEF", "a", "b"},
-         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "DDEF") +
-             line(2, "SDEF OWN BEH 2ND", "NEU") + line(3, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(1, "SDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(2, "SDEF OWN BEH 2ND", "NEU") +
+             spelled_rule_line(3, "DOFF OPP AHE END", "DOFF"),
          ""},
         {{"a", "--set", "SDEF OWN * END=SOFF", "b"},
-         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "ONEU") +
-             line(2, "SDEF OWN BEH 2ND", "NEU") + line(3, "SDEF OWN BEH END", "SOFF") +
-             line(4, "SDEF OWN TIE END", "SOFF") + line(5, "SDEF OWN AHE END", "SOFF") +
-             line(6, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(1, "SDEF OWN BEH 1ST", "ONEU") +
+             spelled_rule_line(2, "SDEF OWN BEH 2ND", "NEU") +
+             spelled_rule_line(3, "SDEF OWN BEH END", "SOFF") +
+             spelled_rule_line(4, "SDEF OWN TIE END", "SOFF") +
+             spelled_rule_line(5, "SDEF OWN AHE END", "SOFF") +
+             spelled_rule_line(6, "DOFF OPP AHE END", "DOFF"),
          last_wins},
         {{"--drop", "SDEF * * *", "a", "b"},
-         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(1, "DOFF OPP AHE END", "DOFF"),
          ""},
         {{"--drop", "* * * *", "a", "b"}, "", ""},
         // --set and --drop apply in their order.
         {{"--set", "SDEF * BEH 1ST=DNEU", "--drop", "* OWN BEH *", "a", "b"},
-         line(0, "SDEF NEU BEH 1ST", "DNEU") + line(1, "SDEF OPP BEH 1ST", "DNEU") +
-             line(2, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "SDEF NEU BEH 1ST", "DNEU") +
+             spelled_rule_line(1, "SDEF OPP BEH 1ST", "DNEU") +
+             spelled_rule_line(2, "DOFF OPP AHE END", "DOFF"),
          ""},
         {{"--drop", "* OWN BEH *", "--set", "SDEF * BEH 1ST=DNEU", "a", "b"},
-         line(0, "SDEF OWN BEH 1ST", "DNEU") + line(1, "SDEF NEU BEH 1ST", "DNEU") +
-             line(2, "SDEF OPP BEH 1ST", "DNEU") + line(3, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "SDEF OWN BEH 1ST", "DNEU") +
+             spelled_rule_line(1, "SDEF NEU BEH 1ST", "DNEU") +
+             spelled_rule_line(2, "SDEF OPP BEH 1ST", "DNEU") +
+             spelled_rule_line(3, "DOFF OPP AHE END", "DOFF"),
          ""},
         {{"--set", " DOFF\tOPP  AHE END =SDEF", "--set=DOFF OPP AHE END=DDEF", "a"},
-         line(0, "SDEF OWN BEH 1ST", "NEU") + line(1, "SDEF OWN BEH 2ND", "NEU") +
-             line(2, "DOFF OPP AHE END", "DDEF"),
+         spelled_rule_line(0, "SDEF OWN BEH 1ST", "NEU") +
+             spelled_rule_line(1, "SDEF OWN BEH 2ND", "NEU") +
+             spelled_rule_line(2, "DOFF OPP AHE END", "DDEF"),
          ""},
         {{"--start", "-2", "a", "b"},
-         line(-2, "DDEF OWN BEH 1ST", "DDEF") + line(-1, "SDEF OWN BEH 1ST", "ONEU") +
-             line(0, "SDEF OWN BEH 2ND", "NEU") + line(1, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(-2, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(-1, "SDEF OWN BEH 1ST", "ONEU") +
+             spelled_rule_line(0, "SDEF OWN BEH 2ND", "NEU") +
+             spelled_rule_line(1, "DOFF OPP AHE END", "DOFF"),
          last_wins},
         {{"--start=2147483646", "a", "b"},
-         line(2147483646, "DDEF OWN BEH 1ST", "DDEF") +
-             line(2147483647, "SDEF OWN BEH 1ST", "ONEU") +
-             line(-2147483648, "SDEF OWN BEH 2ND", "NEU") +
-             line(-2147483647, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(2147483646, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(2147483647, "SDEF OWN BEH 1ST", "ONEU") +
+             spelled_rule_line(-2147483648, "SDEF OWN BEH 2ND", "NEU") +
+             spelled_rule_line(-2147483647, "DOFF OPP AHE END", "DOFF"),
          last_wins},
         {{"a", "-", "b"},
-         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "ONEU") +
-             line(2, "SDEF OWN BEH 2ND", "NEU") + line(3, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(1, "SDEF OWN BEH 1ST", "ONEU") +
+             spelled_rule_line(2, "SDEF OWN BEH 2ND", "NEU") +
+             spelled_rule_line(3, "DOFF OPP AHE END", "DOFF"),
          "rule_edit: conflict in 'SDEF OWN BEH 1ST': kept ONEU (b:3); dropped NEU "
          "(a:1) "
          "and SOFF (<stdin>:1)\n"},
@@ -136,8 +145,8 @@ TEST(Rule_Edit, writes_one_rule_per_situation_as_the_options_decide) {
         const Scratch_Folder folder;
         std::map<std::string, std::string> files = small_base;
         files["empty"] = "";
-        const Edit_Run run =
-            edit_in(folder, row.arguments, files, line(7, "SDEF OWN BEH 1ST", "SOFF"));
+        const Edit_Run run = edit_in(folder, row.arguments, files,
+                                     spelled_rule_line(7, "SDEF OWN BEH 1ST", "SOFF"));
 
         const std::string arguments = testing::PrintToString(row.arguments);
         EXPECT_EQ(run.status, 0) << arguments;
@@ -156,51 +165,67 @@ TEST(Rule_Edit, matches_a_fifth_word_to_the_conclusion_a_situation_has_then) {
     };
     const Row rows[] = {
         {{"--set", "* * * * DOFF=SOFF", "a", "b"},
-         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "ONEU") +
-             line(2, "SDEF OWN BEH 2ND", "NEU") + line(3, "DOFF OPP AHE END", "SOFF"),
+         spelled_rule_line(0, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(1, "SDEF OWN BEH 1ST", "ONEU") +
+             spelled_rule_line(2, "SDEF OWN BEH 2ND", "NEU") +
+             spelled_rule_line(3, "DOFF OPP AHE END", "SOFF"),
          last_wins},
         {{"--drop", "* * * * NEU", "a", "b"},
-         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "ONEU") +
-             line(2, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(1, "SDEF OWN BEH 1ST", "ONEU") +
+             spelled_rule_line(2, "DOFF OPP AHE END", "DOFF"),
          last_wins},
         // The word meets the conclusion --keep kept, not the ones it dropped.
         {{"--set", "* * * * NEU=DDEF", "a", "b"},
-         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "ONEU") +
-             line(2, "SDEF OWN BEH 2ND", "DDEF") + line(3, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(1, "SDEF OWN BEH 1ST", "ONEU") +
+             spelled_rule_line(2, "SDEF OWN BEH 2ND", "DDEF") +
+             spelled_rule_line(3, "DOFF OPP AHE END", "DOFF"),
          last_wins},
         {{"--keep", "first", "--set", "* * * * NEU=DDEF", "a", "b"},
-         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "DDEF") +
-             line(2, "SDEF OWN BEH 2ND", "DDEF") + line(3, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(1, "SDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(2, "SDEF OWN BEH 2ND", "DDEF") +
+             spelled_rule_line(3, "DOFF OPP AHE END", "DOFF"),
          ""},
         // * as the fifth word asks for a conclusion, so it adds nothing.
         {{"--set", "SDEF OWN BEH * *=DNEU", "a", "b"},
-         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "DNEU") +
-             line(2, "SDEF OWN BEH 2ND", "DNEU") + line(3, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(1, "SDEF OWN BEH 1ST", "DNEU") +
+             spelled_rule_line(2, "SDEF OWN BEH 2ND", "DNEU") +
+             spelled_rule_line(3, "DOFF OPP AHE END", "DOFF"),
          ""},
         {{"--set", "SDEF OWN BEH *=DNEU", "a", "b"},
-         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "SDEF OWN BEH 1ST", "DNEU") +
-             line(2, "SDEF OWN BEH 2ND", "DNEU") + line(3, "SDEF OWN BEH 3RD", "DNEU") +
-             line(4, "SDEF OWN BEH END", "DNEU") + line(5, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(1, "SDEF OWN BEH 1ST", "DNEU") +
+             spelled_rule_line(2, "SDEF OWN BEH 2ND", "DNEU") +
+             spelled_rule_line(3, "SDEF OWN BEH 3RD", "DNEU") +
+             spelled_rule_line(4, "SDEF OWN BEH END", "DNEU") +
+             spelled_rule_line(5, "DOFF OPP AHE END", "DOFF"),
          ""},
         {{"--drop", "* * * * *", "a", "b"}, "", ""},
         {{"--drop", "SDEF * * * *", "a", "b"},
-         line(0, "DDEF OWN BEH 1ST", "DDEF") + line(1, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "DDEF OWN BEH 1ST", "DDEF") +
+             spelled_rule_line(1, "DOFF OPP AHE END", "DOFF"),
          ""},
         // Each edit meets what the ones before it left.
         {{"--set", "* * * * DOFF=SOFF", "--set", "* * * * SOFF=DDEF", "a"},
-         line(0, "SDEF OWN BEH 1ST", "NEU") + line(1, "SDEF OWN BEH 2ND", "NEU") +
-             line(2, "DOFF OPP AHE END", "DDEF"),
+         spelled_rule_line(0, "SDEF OWN BEH 1ST", "NEU") +
+             spelled_rule_line(1, "SDEF OWN BEH 2ND", "NEU") +
+             spelled_rule_line(2, "DOFF OPP AHE END", "DDEF"),
          ""},
         {{"--set", "* * * * SOFF=DDEF", "--set", "* * * * DOFF=SOFF", "a"},
-         line(0, "SDEF OWN BEH 1ST", "NEU") + line(1, "SDEF OWN BEH 2ND", "NEU") +
-             line(2, "DOFF OPP AHE END", "SOFF"),
+         spelled_rule_line(0, "SDEF OWN BEH 1ST", "NEU") +
+             spelled_rule_line(1, "SDEF OWN BEH 2ND", "NEU") +
+             spelled_rule_line(2, "DOFF OPP AHE END", "SOFF"),
          ""},
         {{"--set", "* * * * NEU=ONEU", "--drop", "* * * * ONEU", "a"},
-         line(0, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "DOFF OPP AHE END", "DOFF"),
          ""},
         {{"--drop", "* * * * ONEU", "--set", "* * * * NEU=ONEU", "a"},
-         line(0, "SDEF OWN BEH 1ST", "ONEU") + line(1, "SDEF OWN BEH 2ND", "ONEU") +
-             line(2, "DOFF OPP AHE END", "DOFF"),
+         spelled_rule_line(0, "SDEF OWN BEH 1ST", "ONEU") +
+             spelled_rule_line(1, "SDEF OWN BEH 2ND", "ONEU") +
+             spelled_rule_line(2, "DOFF OPP AHE END", "DOFF"),
          ""},
     };
     for (const Row& row : rows) {
@@ -219,9 +244,9 @@ TEST(Rule_Edit, reads_blanks_around_the_equals_sign_alike) {
     const Edit_Run plain =
         edit_in(folder, {"--set", "* * * * NEU=DOFF", "a"}, small_base);
     ASSERT_EQ(plain.status, 0);
-    ASSERT_EQ(plain.output, line(0, "SDEF OWN BEH 1ST", "DOFF") +
-                                line(1, "SDEF OWN BEH 2ND", "DOFF") +
-                                line(2, "DOFF OPP AHE END", "DOFF"));
+    ASSERT_EQ(plain.output, spelled_rule_line(0, "SDEF OWN BEH 1ST", "DOFF") +
+                                spelled_rule_line(1, "SDEF OWN BEH 2ND", "DOFF") +
+                                spelled_rule_line(2, "DOFF OPP AHE END", "DOFF"));
     for (const std::string set :
          {"* * * * NEU = DOFF", "* * * * NEU= DOFF", "* * * * NEU =DOFF",
           "* * * * NEU\t=\tDOFF ", " * * * * NEU=DOFF\t"}) {
@@ -322,7 +347,7 @@ TEST(Rule_Edit, tells_on_a_dry_run_what_the_edit_would_do_and_writes_nothing) {
 
 TEST(Rule_Edit, ends_a_dry_run_as_the_edit_would_end) {
     const Scratch_Folder folder;
-    const std::string good = line(0, "SDEF OWN BEH 1ST", "NEU");
+    const std::string good = spelled_rule_line(0, "SDEF OWN BEH 1ST", "NEU");
     const Edit_Run malformed =
         edit_in(folder, {"--dry-run", "-o", "out", "a", "b"},
                 {{"a", good + "RULE 1: IF\n"}, {"b", good}, {"out", "old"}});
@@ -345,15 +370,16 @@ TEST(Rule_Edit, lists_each_dropped_conclusion_with_its_places_as_rule_check_does
     const Scratch_Folder folder;
     std::string rules;
     for (std::int32_t number = 0; number < 7; ++number) {
-        rules += line(number, "NEU NEU TIE 3RD", "NEU");
+        rules += spelled_rule_line(number, "NEU NEU TIE 3RD", "NEU");
     }
-    rules += line(7, "NEU NEU TIE 3RD", "DDEF") + line(8, "NEU NEU TIE 3RD", "ONEU");
+    rules += spelled_rule_line(7, "NEU NEU TIE 3RD", "DDEF") +
+             spelled_rule_line(8, "NEU NEU TIE 3RD", "ONEU");
     const Edit_Run last = edit_in(folder, {"c"}, {{"c", rules}});
     const Edit_Run first = edit_in(folder, {"--keep", "first", "c"}, {});
     const Edit_Run dry = edit_in(folder, {"--dry-run", "c"}, {});
 
     EXPECT_EQ(last.status, 0);
-    EXPECT_EQ(last.output, line(0, "NEU NEU TIE 3RD", "ONEU"));
+    EXPECT_EQ(last.output, spelled_rule_line(0, "NEU NEU TIE 3RD", "ONEU"));
     EXPECT_EQ(last.errors,
               "rule_edit: conflict in 'NEU NEU TIE 3RD': kept ONEU (c:9); dropped DDEF "
               "(c:8) and NEU (c:1, c:2, c:3, c:4, c:5 (+2 more))\n");
@@ -469,7 +495,7 @@ TEST(Rule_Edit, refuses_a_wrong_command_line_with_the_usage) {
 
 TEST(Rule_Edit, writes_nothing_from_a_base_it_cannot_read_whole) {
     const Scratch_Folder folder;
-    const std::string good = line(0, "SDEF OWN BEH 1ST", "NEU");
+    const std::string good = spelled_rule_line(0, "SDEF OWN BEH 1ST", "NEU");
     const Edit_Run malformed =
         edit_in(folder, {"--set", "* * * *=NEU", "a", "b"},
                 {{"a", good + "RULE 1: IF\n"}, {"b", "\n" + good}});

@@ -15,31 +15,16 @@
 
 #include <cmath>
 #include <map>
-#include <set>
 #include <sstream>
 
 namespace {
-
-std::string rule_line(int number, const std::string& situation,
-                      const std::string& desired) {
-    std::istringstream terms(situation);
-    std::string puck;
-    std::string possession;
-    std::string score;
-    std::string time;
-    terms >> puck >> possession >> score >> time;
-    return "RULE " + std::to_string(number) + ": IF (Puck_Position IS " + puck +
-           ") AND (Possession IS " + possession + ") AND (Game_Score IS " + score +
-           ") AND (Game_Time IS " + time + ") THEN (Desired_Position IS " + desired +
-           ");\n";
-}
 
 /// SDEF OWN gives NEU everywhere; b gives SDEF OWN BEH 1ST ONEU seven times
 /// over, so its places are cut.
 std::map<std::string, std::string> conflicting_base() {
     std::string b;
     for (int line = 0; line < 7; ++line) {
-        b += rule_line(100 + line, "SDEF OWN BEH 1ST", "ONEU");
+        b += spelled_rule_line(100 + line, "SDEF OWN BEH 1ST", "ONEU");
     }
     return {{"a", expected_batch(0, "SDEF", "OWN", "NEU")}, {"b", b}};
 }
@@ -199,23 +184,9 @@ struct Base_Rule {
 
 /// The rules whole_base() writes, each once, conflicts kept.
 std::vector<Base_Rule> whole_base_rules() {
-    std::set<std::pair<std::size_t, Term>> seen;
     std::vector<Base_Rule> rules;
-    for (const Pass& pass : whole_base()) {
-        for (const Term score : Terms_Of(Variable::Game_Score)) {
-            for (const Term time : Terms_Of(Variable::Game_Time)) {
-                const Situation situation = {
-                    term_of(Variable::Puck_Position, static_cast<Term_Code>(pass.puck)),
-                    term_of(Variable::Possession,
-                            static_cast<Term_Code>(pass.possession)),
-                    score, time};
-                const Term desired =
-                    term_of(conclusion, static_cast<Term_Code>(pass.desired));
-                if (seen.insert({situation_index(situation), desired}).second) {
-                    rules.push_back({situation, desired});
-                }
-            }
-        }
+    for (const Rule& rule : rule_base_of(whole_base()).distinct_rules()) {
+        rules.push_back({situation_of(rule), rule.term(conclusion)});
     }
     return rules;
 }

@@ -56,11 +56,27 @@ bool same_file(const struct stat& one, const struct stat& other) {
 /// while one pass waits, short of a loop.
 constexpr int most_reopenings = 1000;
 
+/// Makes `file` a writer of the FIFO `name` that a reader has open, waiting
+/// for one as any writer of a FIFO does. The read-write descriptor is a
+/// reader itself, so a writer opened beside it would not wait for the real
+/// one; yet closing it first would leave the FIFO without a writer for a
+/// moment, and a reader already waiting would take that for the end of the
+/// file and go. So a writer stands in, opened while the read-write
+/// descriptor still holds the FIFO open, until the waiting one is opened.
+std::error_code open_fifo_for_its_reader(Descriptor& file, const std::string& name) {
+    const Descriptor standing_in(open_for_appending(name, O_WRONLY));
+    if (!standing_in.is_open()) {
+        return last_system_error();
+    }
+    file.reset();
+    file.reset(open_for_appending(name, O_WRONLY));
+    return file.get() < 0 ? last_system_error() : std::error_code();
+}
+
 /// Makes `file` the file its name names now, locked, and `status` its
 /// status. The name is checked again under the lock: a file replaced or
 /// deleted since the pass opened it would take the batch out of sight. A
-/// FIFO is opened again for writing only, as any writer opens one, so that
-/// it waits for its reader.
+/// FIFO is opened again for writing only, so that it waits for its reader.
 std::error_code lock_named_file(Descriptor& file, const std::string& name,
                                 struct stat& status, std::ostream* printed) {
     for (int opening = 0;; ++opening) {
@@ -83,11 +99,7 @@ std::error_code lock_named_file(Descriptor& file, const std::string& name,
             printed->flush();
         }
         if (S_ISFIFO(status.st_mode) && !moved) {
-            // Closed first: while it is open, it is a reader itself, and
-            // the writer would not wait for the real one.
-            file.reset();
-            file.reset(open_for_appending(name, O_WRONLY));
-            return file.get() < 0 ? last_system_error() : std::error_code();
+            return open_fifo_for_its_reader(file, name);
         }
         // A regular file replaced again while this waited (edits in place
         // one after another) is followed each time; any other file once,

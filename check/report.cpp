@@ -98,17 +98,10 @@ void print_grid(std::ostream& out, const Rule_Base& rule_base) {
 
 void print_conflicts(std::ostream& out, const Rule_Base& rule_base) {
     for (const Conflict& conflict : conflicts_of(rule_base)) {
-        out << "\nConflict in " << situation_terms(situation_at(conflict.situation))
-            << ":\n";
-        for (const Given_Conclusion& given : conflict.conclusions) {
-            const std::string_view term = term_text(conclusion, given.term);
-            for (const Rule_Place& place : given.uses.places) {
-                out << rule_base.place_text(place) << ": RULE " << place.number
-                    << " -> " << term << '\n';
-            }
-            if (const std::string more = more_places(given.uses); !more.empty()) {
-                out << more << " -> " << term << '\n';
-            }
+        const Conflict_Listing listing = conflict_listing(rule_base, conflict);
+        out << '\n' << listing.heading << '\n';
+        for (const std::string& line : listing.lines) {
+            out << line << '\n';
         }
     }
 }

@@ -1,6 +1,8 @@
 // The counts, the conflicts and the place lists.
 #include "rules/report.h"
 
+#include "rules/situation.h"
+
 std::vector<Count> counts_of(const Rule_Base& base, const Rule_Numbers& numbers) {
     return {
         {"Rules read", std::to_string(base.rules_read())},
@@ -29,9 +31,29 @@ std::vector<Conflict> conflicts_of(const Rule_Base& base) {
     return conflicts;
 }
 
-std::string more_places(const Uses& uses) {
-    const std::uint64_t more = uses.count - uses.places.size();
+std::string more_than_listed(std::uint64_t more) {
     return more > 0 ? "(+" + std::to_string(more) + " more)" : "";
+}
+
+std::string more_places(const Uses& uses) {
+    return more_than_listed(uses.count - uses.places.size());
+}
+
+Conflict_Listing conflict_listing(const Rule_Base& base, const Conflict& conflict) {
+    Conflict_Listing listing{
+        "Conflict in " + situation_terms(situation_at(conflict.situation)) + ":", {}};
+    for (const Given_Conclusion& given : conflict.conclusions) {
+        const std::string said =
+            " -> " + std::string(term_text(conclusion, given.term));
+        for (const Rule_Place& place : given.uses.places) {
+            listing.lines.push_back(base.place_text(place) + ": RULE " +
+                                    std::to_string(place.number) + said);
+        }
+        if (const std::string more = more_places(given.uses); !more.empty()) {
+            listing.lines.push_back(more + said);
+        }
+    }
+    return listing;
 }
 
 std::string places_listed(const Rule_Base& base, const Uses& uses,

@@ -5,6 +5,7 @@
 #include "rules/rule_base.h"
 #include "rules/rule_numbers.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,21 @@ struct Conflict {
 /// Every conflict of the rule base, in situation order.
 std::vector<Conflict> conflicts_of(const Rule_Base& base);
 
+/// "(+3 more)" for things beyond those listed, or "" when none is left.
+std::string more_than_listed(std::uint64_t more);
+
 /// "(+3 more)" for the places beyond those kept, or "".
 std::string more_places(const Uses& uses);
+
+/// A conflict as the programs list it: its heading ("Conflict in SDEF OWN
+/// BEH 1ST:"), then each place kept of each conclusion's rules
+/// ("rules.txt:1: RULE 0 -> NEU"), and "(+3 more) -> NEU" after them.
+struct Conflict_Listing {
+    std::string heading;
+    std::vector<std::string> lines;
+};
+
+Conflict_Listing conflict_listing(const Rule_Base& base, const Conflict& conflict);
 
 /// The places kept, as FILE:LINE, between `separator`s, and "(+N more)"
 /// after them: "rules.txt:1, rules.txt:13 (+3 more)".

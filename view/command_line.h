@@ -8,23 +8,12 @@
 #include "console/output_format.h"
 #include "engine/controller.h"
 #include "engine/surface.h"
-#include "rules/report.h"
+#include "view/view.h"
 
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
-
-/// What the page or the CSV is written from.
-struct View {
-    const Rule_Base& base;
-    const Rule_Numbers& numbers;
-    const Controller& controller;
-    const Surfaces& surfaces;
-    /// How the controller and its surfaces came about, for the page to say.
-    const Controller_Options& options;
-    const Surface_Axes& axes;
-};
 
 using View_Writer = std::string (*)(const View& view);
 using View_Format = Output_Format<View_Writer>;

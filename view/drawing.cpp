@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -122,8 +123,40 @@ std::vector<std::string> distinct_labels(const std::vector<double>& values) {
 }
 
 double text_width(std::string_view text, double font_size) {
-    // Wide enough for capitals and digits in the common sans-serif faces.
-    return static_cast<double>(text.size()) * font_size * 0.62;
+    // The widest advances among DejaVu Sans, Liberation Sans and the like, in
+    // ems: DejaVu Sans is the widest, its capitals up to 0.79.
+    double ems = 0;
+    for (const char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (std::isupper(byte) != 0) {
+            ems += 0.8;
+        } else if (std::string_view(" .,:;'!|").find(character) !=
+                   std::string_view::npos) {
+            ems += 0.34;
+        } else if (std::string_view("-()[]").find(character) !=
+                   std::string_view::npos) {
+            ems += 0.4;
+        } else if (std::string_view("=+<>~").find(character) !=
+                   std::string_view::npos) {
+            ems += 0.84;
+        } else {
+            ems += 0.64;
+        }
+    }
+    return ems * font_size;
+}
+
+bool labels_collide(const std::vector<std::string>& labels, double spacing,
+                    double font_size) {
+    for (std::size_t at = 1; at < labels.size(); ++at) {
+        const double half_widths = (text_width(labels[at - 1], font_size) +
+                                    text_width(labels[at], font_size)) /
+                                   2;
+        if (half_widths + 4 > spacing) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string shared_definitions() {

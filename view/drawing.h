@@ -21,9 +21,14 @@ std::string short_number(double value, int digits = 5);
 /// significant digits with an exponent.
 std::vector<std::string> distinct_labels(const std::vector<double>& values);
 
-/// Roughly how wide `text` stands at `font_size`, for margins that leave no
-/// label cut.
+/// How wide `text` stands at most at `font_size` in the common sans-serif
+/// faces, for margins that leave no label cut.
 double text_width(std::string_view text, double font_size);
+
+/// Whether labels centred `spacing` apart would run into each other side by
+/// side, so that every other one goes a line lower.
+bool labels_collide(const std::vector<std::string>& labels, double spacing,
+                    double font_size);
 
 /// The hatch of "no rule" (url(#no-rule)) and the colour scale's gradient
 /// (url(#scale)), defined once for every picture on the page.

@@ -10,12 +10,6 @@
 
 namespace {
 
-std::string page_of(const View& view) {
-    return page_text({view.base, counts_of(view.base, view.numbers),
-                      conflicts_of(view.base), view.controller, view.surfaces,
-                      view.options, view.axes});
-}
-
 std::string csv_of(const View& view) {
     return csv_text(view.surfaces);
 }
@@ -45,7 +39,7 @@ Exit_Status view_rule_base(const std::vector<std::string>& arguments,
 } // namespace
 
 const std::array<View_Format, 2> view_formats = {{
-    {"html", {"html", "htm"}, page_of},
+    {"html", {"html", "htm"}, page_text},
     {"csv", {"csv", ""}, csv_of},
 }};
 

@@ -3,7 +3,9 @@
 # a tablet's and a desktop's width and printed to PDF, the page of a partial
 # one, and the page over other axes with inputs held, and checks in each
 # picture that the surfaces are there: their colours of the scale over most
-# of the panels, and the hatch where no rule fires. Set KEEP_PICTURES to a
+# of the panels, and the hatch where no rule fires; and that the printed
+# page holds every conflict, folded on the screen, and says nothing of
+# pointing at what paper cannot point at. Set KEEP_PICTURES to a
 # folder to look at the pictures afterwards.
 # usage: page_in_browser.sh RULE_WRITER VIEW SCREENSHOT_COLOURS.py
 set -eu
@@ -86,6 +88,13 @@ fi
 for sheet in printed-*.png; do
     python3 "$colours" full.html "$sheet" --surface 0
 done | awk '{ total += $2 } END { print "printed: " total " pixels of the surfaces"; exit total < 40000 }'
+pdftotext printed.pdf printed.txt
+conflicts=$(grep -c -e '-> DDEF$' printed.txt || true)
+if [ "$conflicts" -ne 12 ] || grep -q 'pointed' printed.txt; then
+    echo "the printed page shows $conflicts of the 12 conflicts' DDEF rules," \
+        "or speaks of pointing" >&2
+    exit 1
+fi
 if [ -n "${KEEP_PICTURES:-}" ]; then
     cp ./*.png printed.pdf "$KEEP_PICTURES"/
 fi

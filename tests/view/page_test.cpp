@@ -27,6 +27,7 @@ Membership_Functions terms_over(const Peak_Span& puck) {
 /// one file, and the controller it makes.
 struct Conflicting_Base {
     Rule_Base base;
+    Rule_Numbers numbers;
     Controller controller;
     Controller_Options options;
     Surface_Axes axes;
@@ -46,16 +47,7 @@ struct Conflicting_Base {
         surfaces = sample_surfaces(controller, axes);
     }
 
-    Page_Input input() const {
-        return {
-            base,
-            {{"Rules read", "2"}, {"Files", "1"}, {"Situations covered", "1 of 252"}},
-            conflicts_of(base),
-            controller,
-            surfaces,
-            options,
-            axes};
-    }
+    View input() const { return {base, numbers, controller, surfaces, options, axes}; }
 };
 
 std::string page_of(const std::string& file) {
@@ -114,8 +106,8 @@ TEST(Page, PutsTheSurfacesBeforeTheConflictsAndFoldsALongList) {
          {Row{1, false, "<p>1 situation has rules that disagree:</p>"},
           Row{10, false, "<p>10 situations have rules that disagree:</p>"},
           Row{11, true,
-              "<summary>11 situations have rules that disagree: show "
-              "their rules</summary>"}}) {
+              "<summary>11 situations have rules that disagree:<span "
+              "class='screen-only'> show their rules</span></summary>"}}) {
         SCOPED_TRACE(row.conflicts);
         const std::string page =
             page_text(Conflicting_Base("rules.txt", row.conflicts).input());
@@ -156,6 +148,40 @@ TEST(Page, LabelsNeighbouringPeaksApartHoweverClose) {
     }
 }
 
+// Values too wide to stand side by side under the panel take two lines,
+// every other one lower, and the caption goes below both.
+TEST(Page, StaggersAxisValuesThatWouldRunIntoEachOther) {
+    struct Row {
+        Peak_Span puck;
+        const char* lines;
+    };
+    for (const Row& row : {Row{{0, 6}, "1111111"}, Row{{1000000, 1000600}, "1111111"},
+                           Row{{-123456.789, -123450.001}, "1212121"}}) {
+        SCOPED_TRACE(row.puck.low);
+        const std::string page =
+            page_text(Conflicting_Base("rules.txt", 1, row.puck).input());
+        const std::size_t panel = page.find("<title>Control surface");
+        // The panel's foot is 44 + 31 rows of 6: values at 252, or 262.
+        const std::regex value(
+            "<text x='[0-9.]+' y='(252|262)' font-size='9' text-anchor='middle' "
+            "fill='#444'>");
+        std::string lines;
+        for (auto match =
+                 std::sregex_iterator(page.begin() + panel,
+                                      page.begin() + page.find("</svg>", panel), value);
+             match != std::sregex_iterator(); ++match) {
+            lines += (*match)[1] == "252" ? "1" : "2";
+        }
+        EXPECT_EQ(lines, row.lines);
+        const std::string caption =
+            std::string(row.lines).find('2') == std::string::npos
+                ? "y='265' font-size='9' fill='#555'>"
+                : "y='275' font-size='9' fill='#555'>";
+        EXPECT_NE(page.find(caption + "Puck_Position across", panel),
+                  std::string::npos);
+    }
+}
+
 TEST(Drawing, LabelsTellNeighboursApartWithFewDigits) {
     struct Row {
         std::vector<double> values;
@@ -179,7 +205,7 @@ TEST(Drawing, LabelsTellNeighboursApartWithFewDigits) {
 
 TEST(Csv, ReadsBackTheSamplesExactly) {
     const Conflicting_Base base("rules.txt");
-    const Page_Input input = base.input();
+    const View input = base.input();
     std::istringstream csv(csv_text(input.surfaces));
     std::string line;
     std::getline(csv, line);
@@ -210,17 +236,26 @@ TEST(Csv, ReadsBackTheSamplesExactly) {
 
 namespace {
 
-// Thousands of files would outgrow the page: twenty are named, then a count.
+// Thousands of files would outgrow the page: twenty are named, then a count
+// of the rest, and no count where none is left.
 TEST(Page, NamesTwentyFilesAndCountsTheRest) {
-    Conflicting_Base many("f0");
-    for (int file = 1; file < 25; ++file) {
-        many.base.add_file("f" + std::to_string(file));
+    struct Row {
+        int files;
+        const char* after_the_twentieth;
+    };
+    for (const Row& row :
+         {Row{20, "</td>"}, Row{21, " (+1 more)</td>"}, Row{25, " (+5 more)</td>"}}) {
+        SCOPED_TRACE(row.files);
+        Conflicting_Base many("f0");
+        for (int file = 1; file < row.files; ++file) {
+            many.base.add_file("f" + std::to_string(file));
+        }
+        const std::string page = page_text(many.input());
+        EXPECT_NE(page.find("<th>Files</th><td>f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, "
+                            "f10, f11, f12, f13, f14, f15, f16, f17, f18, f19" +
+                            std::string(row.after_the_twentieth)),
+                  std::string::npos);
     }
-    const std::string page = page_text(many.input());
-    EXPECT_NE(
-        page.find("<th>Files</th><td>f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, "
-                  "f12, f13, f14, f15, f16, f17, f18, f19 (+5 more)</td>"),
-        std::string::npos);
 }
 
 } // namespace

@@ -285,6 +285,36 @@ TEST(Rule_View, says_on_the_page_how_it_was_made) {
     EXPECT_TRUE(holds(page, "3RD <tspan fill='#444'>40</tspan>"));
 }
 
+TEST(Rule_View, names_every_range_in_how_it_was_made_in_rule_order) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string ranges;
+    };
+    const Row rows[] = {
+        {"none", {}, "none: term <i>k</i> of every variable peaks at <i>k</i>"},
+        {"one",
+         {"--range", "Game_Time=0:60"},
+         "<code>--range Game_Time=0:60</code>; the others' term <i>k</i> peaks at "
+         "<i>k</i>"},
+        {"two_given_out_of_order",
+         {"--range", "Game_Time=0:60", "--range", "Puck_Position=-0.5:200"},
+         "<code>--range Puck_Position=-0.5:200</code>, <code>--range "
+         "Game_Time=0:60</code>; the others' term <i>k</i> peaks at <i>k</i>"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Scratch_Folder folder;
+        std::vector<std::string> arguments = row.arguments;
+        arguments.emplace_back("a");
+
+        const In_Process_Run run = view_in(folder, arguments);
+
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_TRUE(holds(run.output, "<th>Ranges</th><td>" + row.ranges + "</td>"));
+    }
+}
+
 TEST(Rule_View, writes_the_csv_when_asked_or_when_the_file_is_named_so) {
     const Scratch_Folder folder;
 

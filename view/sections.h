@@ -1,0 +1,67 @@
+// The page's sections, each written by a file of its own, and what they
+// share: the one colour scale of the answers, the terms' colours on it, and
+// how a value is named.
+#pragma once
+
+#include "view/view.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+/// The answers the controller can give, which the colour scale spans: the
+/// centroid of the first output term alone to that of the last, since the
+/// centroid never reaches the outer peaks.
+struct Colour_Scale {
+    double low;
+    double high;
+
+    double fraction(double value) const {
+        return std::clamp((value - low) / (high - low), 0.0, 1.0);
+    }
+};
+
+Colour_Scale colour_scale(const Controller& controller);
+
+/// Each Desired_Position term's colour: its peak's place on the scale.
+struct Term_Colours {
+    std::vector<double> fractions;
+
+    Term_Colours(const Controller& controller, const Colour_Scale& scale);
+};
+
+/// A value as the page names it: the term whose peak it is, with the peak
+/// ("OWN = 0"), or else `label`.
+std::string value_named(const Controller& controller, Variable variable, double value,
+                        const std::string& label);
+
+/// Where a surface's inputs stand: the two axes, and the two inputs whose
+/// values make the panels, slowest first.
+struct Panel_Inputs {
+    Variable across;
+    Variable down;
+    std::array<Variable, 2> panels;
+};
+
+Panel_Inputs panel_inputs(const Surface_Grid& grid);
+
+std::vector<double> peaks_of(const Controller& controller, Variable variable);
+
+/// The suite's version, the files, --keep, each --range, the axes and holds.
+std::string made_section(const View& view);
+
+/// The counts, and the coverage map with its legend.
+std::string glance_section(const View& view, const Colour_Scale& scale);
+
+/// The colour scale and the matrix of surface panels.
+std::string surface_section(const View& view, const Colour_Scale& scale);
+
+/// The style the surfaces' matrix needs: where its scroll cue shows.
+std::string surface_style(const View& view, const Colour_Scale& scale);
+
+/// Each situation whose rules disagree, with their places.
+std::string conflict_section(const View& view);
+
+/// The terms of the five variables as triangles.
+std::string membership_section(const View& view, const Colour_Scale& scale);

@@ -130,7 +130,8 @@ std::string map_legend(const Controller& controller, const Term_Colours& colours
     constexpr double phone_width = 388;
     const auto per_row = std::clamp<std::size_t>(
         static_cast<std::size_t>((phone_width - 8) / swatch_width), 1, 4);
-    Legend legend(per_row * swatch_width + 8, "Legend of the coverage map");
+    Legend legend(static_cast<double>(per_row) * swatch_width + 8,
+                  "Legend of the coverage map");
     legend.line("Desired_Position, in its peak's colour on the scale:", 10);
     legend.swatches(swatches, per_row, swatch_width);
     legend.keys({{"fill='url(#no-rule)'", "", "no rule"},

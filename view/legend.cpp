@@ -61,9 +61,11 @@ void Legend::swatches(const std::vector<Swatch>& swatches, std::size_t per_row,
     double bottom = top_;
     for (std::size_t index = 0; index < swatches.size(); ++index) {
         const Swatch& swatch = swatches[index];
-        const double x = margin + static_cast<double>(index % per_row) * swatch_width;
-        const double y =
-            top_ + static_cast<double>(index / per_row) * (swatch_height + swatch_gap);
+        // A row is filled before the next starts.
+        const std::size_t row = index / per_row;
+        const std::size_t column = index % per_row;
+        const double x = margin + static_cast<double>(column) * swatch_width;
+        const double y = top_ + static_cast<double>(row) * (swatch_height + swatch_gap);
         body_.append("<rect x='" + short_number(x) + "' y='" + short_number(y) +
                      "' width='" + short_number(swatch_width - 3) + "' height='" +
                      short_number(swatch_height) + "' fill='" + swatch.fill + "'/>" +

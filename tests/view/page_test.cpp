@@ -160,15 +160,15 @@ TEST(Page, StaggersAxisValuesThatWouldRunIntoEachOther) {
         SCOPED_TRACE(row.puck.low);
         const std::string page =
             page_text(Conflicting_Base("rules.txt", 1, row.puck).input());
-        const std::size_t panel = page.find("<title>Control surface");
+        const std::size_t start = page.find("<title>Control surface");
+        const std::string panel =
+            page.substr(start, page.find("</svg>", start) - start);
         // The panel's foot is 44 + 31 rows of 6: values at 252, or 262.
         const std::regex value(
             "<text x='[0-9.]+' y='(252|262)' font-size='9' text-anchor='middle' "
             "fill='#444'>");
         std::string lines;
-        for (auto match =
-                 std::sregex_iterator(page.begin() + panel,
-                                      page.begin() + page.find("</svg>", panel), value);
+        for (auto match = std::sregex_iterator(panel.begin(), panel.end(), value);
              match != std::sregex_iterator(); ++match) {
             lines += (*match)[1] == "252" ? "1" : "2";
         }
@@ -177,8 +177,7 @@ TEST(Page, StaggersAxisValuesThatWouldRunIntoEachOther) {
             std::string(row.lines).find('2') == std::string::npos
                 ? "y='265' font-size='9' fill='#555'>"
                 : "y='275' font-size='9' fill='#555'>";
-        EXPECT_NE(page.find(caption + "Puck_Position across", panel),
-                  std::string::npos);
+        EXPECT_NE(panel.find(caption + "Puck_Position across"), std::string::npos);
     }
 }
 

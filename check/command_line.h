@@ -15,4 +15,7 @@ struct Check_Command {
     bool missing_only = false;
 };
 
+/// Its options, each bound to where in `command` its value goes.
+Command_Grammar check_grammar(Check_Command& command);
+
 Check_Command read_check_command(const std::vector<std::string>& arguments);

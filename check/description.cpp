@@ -22,9 +22,7 @@ std::string situation_product() {
 
 const Program_Description& check_description() {
     static const Program_Description description{
-        "rule_check",
-        "check",
-        true,
+        "rule_check", "check", Takes_Files::yes,
         R"(Reads rule files written by rule_writer ("-" is standard input) and reports
 on the rule base they form together. A situation is one combination of
 Puck_Position, Possession, Game_Score and Game_Time: )" +
@@ -43,12 +41,17 @@ The report gives:
 Malformed lines are told on standard error as FILE:LINE: what is wrong, and
 the check goes on with the next line.
 )",
-        {{"--missing", "",
-          "print instead each situation no rule covers, one a line, as\n"
-          "its four terms separated by blanks\n"}},
         R"(Exit status: 0 when the rule base has no malformed line and no conflict,
 1 when it has either, 2 when a file cannot be read, standard output cannot
 be written or the command line is wrong.
 )"};
     return description;
+}
+
+Command_Grammar check_grammar(Check_Command& command) {
+    return {check_description(),
+            {{"--missing", "",
+              "print instead each situation no rule covers, one a line, as its four "
+              "terms separated by blanks",
+              sets(command.missing_only)}}};
 }

@@ -13,14 +13,11 @@ namespace {
 Exit_Status check_rule_base(const std::vector<std::string>& arguments,
                             const Console& console) {
     const Check_Command command = read_check_command(arguments);
-    if (const auto settled =
-            settled_by_command_line(command.arguments, check_description(), console)) {
-        return *settled;
-    }
     Read_Rule_Base read;
-    const Rule_Reading reading{command.arguments.files, std::nullopt, "checked", false,
-                               true};
-    if (const auto stop = read_rule_base(reading, console, read)) {
+    if (const auto stop = read_rule_base(
+            command.arguments, std::nullopt,
+            {"checked", Malformed_Lines::are_told, Rule_Numbers_Counted::yes}, console,
+            read)) {
         return *stop;
     }
     if (command.missing_only) {

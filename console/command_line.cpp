@@ -3,9 +3,9 @@
 #include "console/command_line.h"
 
 #include "console/listing.h"
+#include "console/version.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
@@ -14,25 +14,9 @@ bool is_option(const std::string& argument) {
 }
 
 /// "rule_export knows --format, --range, -o, --help and --version"
-std::string known_options(const Program_Description& program) {
-    const std::vector<std::string> known = known_option_names(program);
-    return program.name + " knows " + listed({known.begin(), known.end()});
-}
-
-/// Whether each option the description lists is bound, as a flag or as an
-/// option with a value, and nothing else is.
-bool binds_what_it_describes(const Command_Grammar& grammar) {
-    const std::vector<Option_Description>& described = grammar.program.options;
-    const auto bound = [&](const Option_Description& option) {
-        const auto named = [&](const auto& binding) {
-            return binding.name == option.name;
-        };
-        return option.value.empty()
-                   ? std::any_of(grammar.flags.begin(), grammar.flags.end(), named)
-                   : std::any_of(grammar.valued.begin(), grammar.valued.end(), named);
-    };
-    return grammar.flags.size() + grammar.valued.size() == described.size() &&
-           std::all_of(described.begin(), described.end(), bound);
+std::string known_options(const Command_Grammar& grammar) {
+    const std::vector<std::string> known = known_option_names(grammar);
+    return grammar.program.name + " knows " + listed({known.begin(), known.end()});
 }
 
 class Argument_Walk {
@@ -45,7 +29,8 @@ public:
 
 private:
     std::optional<Failure> take_option(const std::string& argument);
-    std::optional<Failure> take_value(const Valued_Option& option,
+    static std::optional<Failure> take_flag(const Option& option);
+    std::optional<Failure> take_value(const Option& option,
                                       const std::string& argument);
 
     const std::vector<std::string>& arguments_;
@@ -54,7 +39,7 @@ private:
 };
 
 std::optional<Failure> Argument_Walk::walk(std::vector<std::string>& files) {
-    const bool takes_files = grammar_.program.takes_files;
+    const bool takes_files = grammar_.program.takes_files == Takes_Files::yes;
     bool options_ended = false;
     while (next_ < arguments_.size()) {
         const std::string& argument = arguments_[next_++];
@@ -73,27 +58,29 @@ std::optional<Failure> Argument_Walk::walk(std::vector<std::string>& files) {
 }
 
 std::optional<Failure> Argument_Walk::take_option(const std::string& argument) {
-    const auto flag = std::find_if(
-        grammar_.flags.begin(), grammar_.flags.end(),
-        [&](const Flag_Option& candidate) { return argument == candidate.name; });
-    if (flag != grammar_.flags.end()) {
-        *flag->set = true;
-        return std::nullopt;
-    }
-    for (const Valued_Option& option : grammar_.valued) {
+    for (const Option& option : grammar_.options) {
+        const bool flag = option.value.empty();
         const bool joined =
-            option.name != "-o" && argument.rfind(option.name, 0) == 0 &&
+            !flag && option.name != "-o" && argument.rfind(option.name, 0) == 0 &&
             argument.size() > option.name.size() && argument[option.name.size()] == '=';
         if (argument == option.name || joined) {
-            return take_value(option, argument);
+            return flag ? take_flag(option) : take_value(option, argument);
         }
     }
-    return Failure{"unknown option", argument, known_options(grammar_.program)};
+    return Failure{"unknown option", argument, known_options(grammar_)};
 }
 
-std::optional<Failure> Argument_Walk::take_value(const Valued_Option& option,
+std::optional<Failure> Argument_Walk::take_flag(const Option& option) {
+    const Complaint complaint = option.take("");
+    if (complaint.empty()) {
+        return std::nullopt;
+    }
+    return Failure{"bad " + option.name, std::nullopt, complaint};
+}
+
+std::optional<Failure> Argument_Walk::take_value(const Option& option,
                                                  const std::string& argument) {
-    const std::string name(option.name);
+    const std::string& name = option.name;
     std::string value;
     if (argument != name) {
         value = argument.substr(name.size() + 1);
@@ -109,23 +96,40 @@ std::optional<Failure> Argument_Walk::take_value(const Valued_Option& option,
     return Failure{"bad " + name, value, complaint};
 }
 
+std::optional<Failure> whole_line_fault(const Command_Grammar& grammar,
+                                        const std::vector<std::string>& files) {
+    const Program_Description& program = grammar.program;
+    const bool takes_files = program.takes_files == Takes_Files::yes;
+    if (!takes_files && !files.empty()) {
+        return Failure{"unexpected argument", files.front(),
+                       program.name + " asks for its file names"};
+    }
+    if (takes_files && files.empty()) {
+        return Failure{"cannot " + program.action, std::nullopt, "no rule file named"};
+    }
+    return grammar.whole ? grammar.whole(files) : std::nullopt;
+}
+
 } // namespace
 
-Complaint take_output(std::optional<std::string>& output, const std::string& name) {
-    if (output) {
-        return "an output file is named already";
+Option output_option(std::optional<std::string>& output, std::string_view more) {
+    std::string help = "write to FILE, whole or not at all, instead of standard output";
+    if (!more.empty()) {
+        help.append("; ").append(more);
     }
-    output = name;
-    return {};
+    return {"-o", "FILE", help, [&output](const std::string& name) -> Complaint {
+                if (output) {
+                    return "an output file is named already";
+                }
+                output = name;
+                return {};
+            }};
 }
 
 Arguments_Read read_arguments(const std::vector<std::string>& arguments,
                               const Command_Grammar& grammar) {
-    if (!binds_what_it_describes(grammar)) {
-        throw std::logic_error(grammar.program.name +
-                               " binds other options than it lists");
-    }
     Arguments_Read read;
+    read.usage = usage_text(grammar);
     // --help and --version win over anything else, even a wrong option.
     const auto given = [&](std::string_view option) {
         const auto end = std::find(arguments.begin(), arguments.end(), "--");
@@ -134,19 +138,14 @@ Arguments_Read read_arguments(const std::vector<std::string>& arguments,
     read.help = given("--help");
     read.version = !read.help && given("--version");
     if (read.only_prints()) {
+        read.printed = read.help ? help_text(grammar)
+                                 : grammar.program.name + " " +
+                                       std::string(suite_version()) + "\n";
         return read;
     }
     read.error = Argument_Walk(arguments, grammar).walk(read.files);
-    if (read.error) {
-        return read;
-    }
-    const Program_Description& program = grammar.program;
-    if (!program.takes_files && !read.files.empty()) {
-        read.error = Failure{"unexpected argument", read.files.front(),
-                             program.name + " asks for its file names"};
-    } else if (program.takes_files && read.files.empty()) {
-        read.error =
-            Failure{"cannot " + program.action, std::nullopt, "no rule file named"};
+    if (!read.error) {
+        read.error = whole_line_fault(grammar, read.files);
     }
     return read;
 }

@@ -3,7 +3,6 @@
 
 #include "console/standard_streams.h"
 #include "console/system_io.h"
-#include "console/version.h"
 
 #include <algorithm>
 #include <array>
@@ -45,18 +44,14 @@ void tell_out_of_memory(const Program_Description& program) {
 } // namespace
 
 std::optional<Exit_Status> settled_by_command_line(const Arguments_Read& read,
-                                                   const Program_Description& program,
                                                    const Console& console,
                                                    Exit_Status unwritten) {
     if (read.only_prints()) {
-        const std::string text =
-            read.help ? help_text(program)
-                      : program.name + " " + std::string(suite_version()) + "\n";
-        return finish(console.out << text, console.messages, Exit_Status::sound,
+        return finish(console.out << read.printed, console.messages, Exit_Status::sound,
                       unwritten);
     }
     if (read.error) {
-        console.messages.tell_usage(*read.error, usage_text(program));
+        console.messages.tell_usage(*read.error, read.usage);
         return Exit_Status::failed;
     }
     return std::nullopt;
@@ -70,7 +65,7 @@ int run_program(const Program& program, int argc, char** argv) {
         // A file-size limit makes the write fail and be told, and a file cut
         // short be taken back, instead of ending the program half way.
         (void)std::signal(SIGXFSZ, SIG_IGN);
-        if (description->outlives_its_reader) {
+        if (description->reader_gone == Reader_Gone::is_a_failed_write) {
             (void)std::signal(SIGPIPE, SIG_IGN);
         }
         std::ios::sync_with_stdio(false);

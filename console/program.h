@@ -36,8 +36,7 @@ struct Program {
 /// a wrong command line told with the usage; nothing when the program has
 /// work to do. A help or version that cannot be written ends `unwritten`.
 std::optional<Exit_Status>
-settled_by_command_line(const Arguments_Read& read, const Program_Description& program,
-                        const Console& console,
+settled_by_command_line(const Arguments_Read& read, const Console& console,
                         Exit_Status unwritten = Exit_Status::failed);
 
 /// Reserves the standard descriptors, makes a file-size limit a failed write

@@ -2,5 +2,5 @@
 #include "dialogue/command_line.h"
 
 Writer_Command read_writer_command(const std::vector<std::string>& arguments) {
-    return {read_arguments(arguments, Command_Grammar{writer_description(), {}, {}})};
+    return {read_arguments(arguments, Command_Grammar{writer_description(), {}})};
 }

@@ -10,8 +10,8 @@ Exit_Status write_rules(const std::vector<std::string>& arguments,
                         const Console& console) {
     const Writer_Command command = read_writer_command(arguments);
     // rule_writer tells every failure but a wrong command line with status 1.
-    if (const auto settled = settled_by_command_line(
-            command.arguments, writer_description(), console, Exit_Status::faulty)) {
+    if (const auto settled =
+            settled_by_command_line(command.arguments, console, Exit_Status::faulty)) {
         return *settled;
     }
     return run_dialogue(console.in, console.out, console.messages);

@@ -1,12 +1,8 @@
-// Reading rule_edit's options: --set and --drop as often as wanted, the
-// others once, in the forms "--start 5" and "--start=5", and --dry-run.
+// Reading rule_edit's own options, --set and --drop, as often as wanted;
+// the rows in its description say where every value goes.
 #include "edit/command_line.h"
 
-#include "rules/options.h"
-
 #include <algorithm>
-#include <charconv>
-#include <limits>
 
 namespace {
 
@@ -42,6 +38,15 @@ Complaint read_set(const std::string& value, Edit& edit) {
     return complaint;
 }
 
+Complaint read_drop(const std::string& value, Edit& edit) {
+    if (value.find('=') != std::string::npos) {
+        return "--drop takes no =TERM; --set PATTERN=TERM sets one";
+    }
+    return read_pattern(value, edit.pattern);
+}
+
+} // namespace
+
 Complaint take_set(std::vector<Edit>& edits, const std::string& value) {
     Edit edit{{}, Term{}};
     const Complaint complaint = read_set(value, edit);
@@ -53,13 +58,6 @@ Complaint take_set(std::vector<Edit>& edits, const std::string& value) {
                              "--set '* * * *=TERM'");
 }
 
-Complaint read_drop(const std::string& value, Edit& edit) {
-    if (value.find('=') != std::string::npos) {
-        return "--drop takes no =TERM; --set PATTERN=TERM sets one";
-    }
-    return read_pattern(value, edit.pattern);
-}
-
 Complaint take_drop(std::vector<Edit>& edits, const std::string& value) {
     Edit edit{{}, std::nullopt};
     const Complaint complaint = read_drop(value, edit);
@@ -69,39 +67,8 @@ Complaint take_drop(std::vector<Edit>& edits, const std::string& value) {
     return with_quoting_hint(complaint, value, "--drop '* * * *'");
 }
 
-Complaint take_start(std::optional<std::int32_t>& start, const std::string& value) {
-    if (start) {
-        return "a start number is given already";
-    }
-    std::int32_t number = 0;
-    const char* const end = value.data() + value.size();
-    const auto read = std::from_chars(value.data(), end, number);
-    if (value.empty() || read.ec != std::errc() || read.ptr != end) {
-        using limits = std::numeric_limits<std::int32_t>;
-        return "a start number is a whole number from " +
-               std::to_string(limits::min()) + " to " + std::to_string(limits::max());
-    }
-    start = number;
-    return {};
-}
-
-} // namespace
-
 Edit_Command read_edit_command(const std::vector<std::string>& arguments) {
     Edit_Command command;
-    const Command_Grammar grammar{
-        edit_description(),
-        {{"--dry-run", &command.dry_run}},
-        {{"--keep",
-          [&](const std::string& keep) { return take_keep(command.keep, keep); }},
-         {"--set",
-          [&](const std::string& set) { return take_set(command.edits, set); }},
-         {"--drop",
-          [&](const std::string& drop) { return take_drop(command.edits, drop); }},
-         {"--start",
-          [&](const std::string& start) { return take_start(command.start, start); }},
-         {"-o",
-          [&](const std::string& name) { return take_output(command.output, name); }}}};
-    command.arguments = read_arguments(arguments, grammar);
+    command.arguments = read_arguments(arguments, edit_grammar(command));
     return command;
 }

@@ -29,4 +29,11 @@ struct Edit_Command {
     bool dry_run = false;
 };
 
+/// Its options, each bound to where in `command` its value goes.
+Command_Grammar edit_grammar(Edit_Command& command);
+
+/// --set PATTERN=TERM and --drop PATTERN, each added to `edits` in turn.
+Complaint take_set(std::vector<Edit>& edits, const std::string& value);
+Complaint take_drop(std::vector<Edit>& edits, const std::string& value);
+
 Edit_Command read_edit_command(const std::vector<std::string>& arguments);

@@ -48,17 +48,12 @@ void tell_conflicts(const Rule_Base& base, const Edited_Rules& rules, Keep keep,
 Exit_Status edit_rule_base(const std::vector<std::string>& arguments,
                            const Console& console) {
     const Edit_Command command = read_edit_command(arguments);
-    if (const auto settled =
-            settled_by_command_line(command.arguments, edit_description(), console)) {
-        return *settled;
-    }
-    // Every file is read through before -o's file is replaced, so that it
-    // may be one of them; the lock keeps what others append to it meanwhile.
-    const Replacement_Lock lock(command.output);
     Read_Rule_Base read;
-    if (const auto stop = read_rule_base(
-            {command.arguments.files, std::nullopt, "edited", true, false, lock.file()},
-            console, read)) {
+    if (const auto stop =
+            read_rule_base(command.arguments, command.output,
+                           {"edited", Malformed_Lines::stop, Rule_Numbers_Counted::no,
+                            Output_Place::among_files_read},
+                           console, read)) {
         return *stop;
     }
     const Keep keep = command.keep.value_or(Keep::last);

@@ -4,7 +4,7 @@
 #include "console/listing.h"
 #include "console/number_text.h"
 #include "console/shown_text.h"
-#include "engine/controller.h"
+#include "rules/options.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,4 +95,37 @@ Complaint take_default(std::optional<double>& value, const std::string& text) {
     }
     value = finite_number(text);
     return value ? "" : in_quotes(text) + " is not a number";
+}
+
+Option range_option(Controller_Options& options) {
+    return {"--range", "VARIABLE=LOW:HIGH",
+            "spread that variable's peaks evenly from LOW to HIGH (the rink in feet, "
+            "the game in minutes)",
+            [&options](const std::string& range) {
+                return take_range(options.spans, range);
+            },
+            Repeats::yes};
+}
+
+Option keep_option(Controller_Options& options) {
+    return {
+        "--keep", "first|last",
+        "give a situation whose rules disagree only the conclusion of its first or "
+        "last rule read; without it, every conclusion counts, aggregated",
+        [&options](const std::string& keep) { return take_keep(options.keep, keep); }};
+}
+
+Option clamp_option(Controller_Options& options) {
+    return {"--clamp", "",
+            "take an input beyond its range at the range's nearest end (fuzzylite's "
+            "lock-range); nan stays nan",
+            sets(options.clamp)};
+}
+
+Option default_option(Controller_Options& options) {
+    return {"--default", "VALUE",
+            "answer VALUE, a finite number, where no rule fires, instead of nan",
+            [&options](const std::string& value) {
+                return take_default(options.default_value, value);
+            }};
 }

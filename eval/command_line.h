@@ -27,4 +27,18 @@ struct Eval_Command {
     std::optional<std::string> output;
 };
 
+/// Its options, each bound to where in `command` its value goes.
+Command_Grammar eval_grammar(Eval_Command& command);
+
+/// --at P,S,C,T, added to `points`.
+Complaint take_point(std::vector<Point>& points, const std::string& text);
+
+/// --points FILE, once.
+Complaint take_points_file(std::optional<std::string>& points, const std::string& name);
+
+/// What the options alone do not show: a run with nothing to evaluate, or
+/// standard input asked to be two files at once.
+std::optional<Failure> missing_or_doubled(const Eval_Command& command,
+                                          const std::vector<std::string>& files);
+
 Eval_Command read_eval_command(const std::vector<std::string>& arguments);

@@ -1,11 +1,11 @@
 // rule_eval as its usage line and --help describe it.
 #include "eval/command_line.h"
 
+#include "engine/options.h"
+
 const Program_Description& eval_description() {
     static const Program_Description description{
-        "rule_eval",
-        "evaluate",
-        true,
+        "rule_eval", "evaluate", Takes_Files::yes,
         R"(Reads rule files written by rule_writer ("-" is standard input) and answers
 what the controller they make gives at each point asked for: the very engine
 rule_export writes for the same files and options, evaluated as fuzzylite
@@ -18,30 +18,6 @@ point, --at points first and then the file's, each point's four inputs and
 Desired_Position, numbers in the shortest form that reads back exactly and
 nan where no rule fires.
 )",
-        {{"--range", "VARIABLE=LOW:HIGH",
-          "spread that variable's peaks evenly from LOW to\n"
-          "HIGH, as rule_export does\n",
-          true},
-         {"--keep", "first|last",
-          "give a situation whose rules disagree only the\n"
-          "conclusion of its first or last rule read; without\n"
-          "it, a conflict is evaluated as it stands\n"},
-         {"--clamp", "",
-          "take an input beyond its range at the range's\n"
-          "nearest end (fuzzylite's lock-range); nan stays nan\n"},
-         {"--default", "VALUE", "answer VALUE where no rule fires, instead of nan\n"},
-         {"--explain", "",
-          "instead of the CSV, tell for each point the terms\n"
-          "that hold, the rules that fire and why the answer\n"
-          "is what it is\n"},
-         {"--at", "P,S,C,T", "evaluate at this point\n", true},
-         {"--points", "FILE",
-          "evaluate at each line of FILE (\"-\" is standard\n"
-          "input): a point a line, an optional header naming\n"
-          "the four inputs, blank lines passed over\n"},
-         {"-o", "FILE",
-          "write to FILE, whole or not at all, instead of\n"
-          "standard output\n"}},
         R"(Malformed rule lines are told on standard error as FILE:LINE: what is wrong,
 and nothing is written. A bad line of the points file is told as
 rule_eval: FILE:LINE: what is wrong; the answers before it stand on standard
@@ -51,4 +27,31 @@ line is malformed, 2 when a file cannot be read or written or the command
 line is wrong.
 )"};
     return description;
+}
+
+Command_Grammar eval_grammar(Eval_Command& command) {
+    Controller_Options& controller = command.controller;
+    return {
+        eval_description(),
+        {range_option(controller),
+         keep_option(controller),
+         clamp_option(controller),
+         default_option(controller),
+         {"--explain", "",
+          "instead of the CSV, tell for each point the terms that hold, the rules "
+          "that fire and why the answer is what it is",
+          sets(command.explain)},
+         {"--at", "P,S,C,T", "evaluate at this point",
+          [&](const std::string& point) { return take_point(command.at, point); },
+          Repeats::yes},
+         {"--points", "FILE",
+          "evaluate at each line of FILE (\"-\" is standard input): a point a "
+          "line, an optional header naming the four inputs, blank lines passed over",
+          [&](const std::string& name) {
+              return take_points_file(command.points, name);
+          }},
+         output_option(command.output)},
+        [&](const std::vector<std::string>& files) {
+            return missing_or_doubled(command, files);
+        }};
 }

@@ -252,13 +252,9 @@ Exit_Status answer_file(const Points_File& file, const std::string& name,
 Exit_Status evaluate_points(const std::vector<std::string>& arguments,
                             const Console& console) {
     const Eval_Command command = read_eval_command(arguments);
-    if (const auto settled =
-            settled_by_command_line(command.arguments, eval_description(), console)) {
-        return *settled;
-    }
     Read_Rule_Base read;
-    if (const auto stop = read_rule_base(
-            {command.arguments.files, command.output, "evaluated"}, console, read)) {
+    if (const auto stop = read_rule_base(command.arguments, command.output,
+                                         {"evaluated"}, console, read)) {
         return *stop;
     }
     std::optional<Points_File> file;

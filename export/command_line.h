@@ -29,4 +29,20 @@ struct Export_Command {
     }
 };
 
+/// Its options, each bound to where in `command` its value goes.
+Command_Grammar export_grammar(Export_Command& command);
+
+/// --format NAME, once.
+Complaint take_format(const Engine_Format*& format, const std::string& name);
+
+/// --name NAME, once: the C header's function.
+Complaint take_name(Export_Command& command, const std::string& name);
+
+/// The formats whose writer holds what `holds` picks, as a sentence lists
+/// them, with `last_joint` before the last ("fll or c").
+std::string formats_holding(bool Engine_Writer::*holds, std::string_view last_joint);
+
+/// What the chosen format cannot hold of the options given, if anything.
+std::optional<Failure> unheld_option(const Export_Command& command);
+
 Export_Command read_export_command(const std::vector<std::string>& arguments);

@@ -70,13 +70,9 @@ std::string command_line_of(const std::vector<std::string>& arguments) {
 Exit_Status export_rule_base(const std::vector<std::string>& arguments,
                              const Console& console) {
     const Export_Command command = read_export_command(arguments);
-    if (const auto settled =
-            settled_by_command_line(command.arguments, export_description(), console)) {
-        return *settled;
-    }
     Read_Rule_Base read;
-    if (const auto stop = read_rule_base(
-            {command.arguments.files, command.output, "exported"}, console, read)) {
+    if (const auto stop = read_rule_base(command.arguments, command.output,
+                                         {"exported"}, console, read)) {
         return *stop;
     }
     const Controller controller = controller_of(read.base, command.controller);

@@ -105,13 +105,13 @@ std::error_code read_file(const std::string& name, int standard_input, Reading& 
 }
 
 /// The file read that standard output is, by its name as given, if it is one.
-std::optional<std::string> output_file_read(const Rule_Reading& reading,
+std::optional<std::string> output_file_read(const std::vector<std::string>& files,
                                             const Console& console) {
     const std::optional<File_Identity> output = regular_file_on(console.output);
     if (!output) {
         return std::nullopt;
     }
-    for (const std::string& name : reading.files) {
+    for (const std::string& name : files) {
         const std::optional<File_Identity> file =
             name == "-" ? regular_file_on(console.input) : regular_file_named(name);
         if (file && file->device == output->device && file->inode == output->inode) {
@@ -123,8 +123,9 @@ std::optional<std::string> output_file_read(const Rule_Reading& reading,
 
 /// Standard output redirected onto a rule file read would write into the
 /// rule base; with ">" the shell has emptied it already, which is told too.
-bool writes_onto_a_file_read(const Rule_Reading& reading, const Console& console) {
-    const std::optional<std::string> file = output_file_read(reading, console);
+bool writes_onto_a_file_read(const std::vector<std::string>& files,
+                             const Rule_Reading& reading, const Console& console) {
+    const std::optional<std::string> file = output_file_read(files, console);
     if (!file) {
         return false;
     }
@@ -156,29 +157,41 @@ Files_Read read_rule_files(const std::vector<std::string>& names, int standard_i
     return read;
 }
 
-std::optional<Exit_Status> read_rule_base(const Rule_Reading& reading,
+std::optional<Exit_Status> read_rule_base(const Arguments_Read& command,
+                                          const std::optional<std::string>& output,
+                                          const Rule_Reading& reading,
                                           const Console& console,
                                           Read_Rule_Base& read) {
+    if (const auto settled = settled_by_command_line(command, console)) {
+        return settled;
+    }
+    const bool in_place = reading.output == Output_Place::among_files_read;
+    // Every file is read through before -o's file is replaced, so that it
+    // may be one of them; the lock keeps what others append to it meanwhile.
+    if (in_place) {
+        read.lock.emplace(output);
+    }
     On_Rule count_numbers;
-    if (reading.counts_numbers) {
+    if (reading.numbers == Rule_Numbers_Counted::yes) {
         count_numbers = [&](const Rule&, const Rule_Place& place) {
             read.numbers.add(place);
         };
     }
     const Files_Read files =
-        read_rule_files(reading.files, console.input, read.base, console.messages,
-                        count_numbers, reading.locked);
+        read_rule_files(command.files, console.input, read.base, console.messages,
+                        count_numbers, in_place ? read.lock->file() : std::nullopt);
     if (!files.all_read) {
         return Exit_Status::failed;
     }
-    if (writes_onto_a_file_read(reading, console)) {
+    if (writes_onto_a_file_read(command.files, reading, console)) {
         return Exit_Status::failed;
     }
-    if (reading.malformed_lines_stop && read.base.malformed_lines() > 0) {
+    if (reading.malformed_lines == Malformed_Lines::stop &&
+        read.base.malformed_lines() > 0) {
         return Exit_Status::faulty;
     }
-    if (replaces_one_of(reading.output, files.identities, reading.done,
-                        console.messages)) {
+    if (!in_place &&
+        replaces_one_of(output, files.identities, reading.done, console.messages)) {
         return Exit_Status::failed;
     }
     return std::nullopt;

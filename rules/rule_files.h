@@ -2,7 +2,9 @@
 // base in: each malformed line and each file that cannot be read is told.
 #pragma once
 
+#include "console/command_line.h"
 #include "console/messages.h"
+#include "console/output_file.h"
 #include "console/program.h"
 #include "console/system_io.h"
 #include "rules/rule_base.h"
@@ -36,31 +38,42 @@ Files_Read read_rule_files(const std::vector<std::string>& names, int standard_i
                            const On_Rule& on_rule = {},
                            const std::optional<File_Identity>& locked = std::nullopt);
 
-/// What a program reads a rule base for.
+/// Whether a malformed line stops a program before it writes anything, or
+/// is only told.
+enum class Malformed_Lines : bool { stop, are_told };
+
+/// Whether a program wants the reuses of rule numbers counted.
+enum class Rule_Numbers_Counted : bool { no, yes };
+
+/// Where -o's file may stand: apart from the files read, or as one of them,
+/// replaced in place; then it is held under an exclusive lock from before it
+/// is read until it is replaced.
+enum class Output_Place : bool { apart, among_files_read };
+
+/// How a program reads its rule base.
 struct Rule_Reading {
-    std::vector<std::string> files;
-    /// -o's file, which may not be one of the files read: "it is a rule file
-    /// being DONE".
-    std::optional<std::string> output;
+    /// What it does to the files, as in "it is a rule file being DONE".
     std::string_view done;
-    /// Whether a malformed line stops the program before it writes anything;
-    /// otherwise it is only told.
-    bool malformed_lines_stop = true;
-    /// Whether the rule numbers' reuses are wanted.
-    bool counts_numbers = false;
-    /// A file read that the program holds under an exclusive lock.
-    std::optional<File_Identity> locked = std::nullopt;
+    Malformed_Lines malformed_lines = Malformed_Lines::stop;
+    Rule_Numbers_Counted numbers = Rule_Numbers_Counted::no;
+    Output_Place output = Output_Place::apart;
 };
 
 /// A rule base read whole, and the rule numbers it uses.
 struct Read_Rule_Base {
     Rule_Base base;
     Rule_Numbers numbers;
+    /// -o's file where it may be one of the files read.
+    std::optional<Replacement_Lock> lock;
 };
 
-/// Reads the rule base, telling each file that cannot be read and each
-/// malformed line; then the status the program stops with, if it cannot go
-/// on: failed when a file cannot be read or -o would write over one, faulty
-/// when a line is malformed and that stops it.
-std::optional<Exit_Status> read_rule_base(const Rule_Reading& reading,
+/// The step a program that reads a rule base begins with: what its command
+/// line alone settles (the help, the version, a wrong line) is done; then the
+/// files named are read, each that cannot be read told and each malformed
+/// line. Returns the status the program stops with, if it cannot go on:
+/// failed when a file cannot be read or -o would write over one, faulty when
+/// a line is malformed and that stops it.
+std::optional<Exit_Status> read_rule_base(const Arguments_Read& command,
+                                          const std::optional<std::string>& output,
+                                          const Rule_Reading& reading,
                                           const Console& console, Read_Rule_Base& read);

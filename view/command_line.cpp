@@ -6,8 +6,6 @@
 #include "console/listing.h"
 #include "console/number_text.h"
 #include "console/shown_text.h"
-#include "engine/options.h"
-#include "rules/options.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +45,8 @@ std::string terms_listed(Variable input) {
     return listed(names, " or ");
 }
 
+} // namespace
+
 Complaint take_axis(std::optional<Variable>& axis, std::string_view option,
                     const std::string& name) {
     if (axis) {
@@ -55,6 +55,8 @@ Complaint take_axis(std::optional<Variable>& axis, std::string_view option,
     axis = input_named(name);
     return axis ? "" : "the inputs are " + inputs_listed();
 }
+
+namespace {
 
 Complaint take_held_value(Hold& hold, std::string_view text) {
     hold.term = find_term(hold.input, text);
@@ -69,6 +71,8 @@ Complaint take_held_value(Hold& hold, std::string_view text) {
            std::string(variable_name(hold.input)) + " (" + terms_listed(hold.input) +
            ")";
 }
+
+} // namespace
 
 Complaint take_hold(std::vector<Hold>& holds, const std::string& text) {
     const std::size_t equals = text.find('=');
@@ -92,6 +96,8 @@ Complaint take_hold(std::vector<Hold>& holds, const std::string& text) {
     }
     return complaint;
 }
+
+namespace {
 
 /// One axis against the other: the one given is blamed, the later one when
 /// both are.
@@ -125,6 +131,8 @@ std::optional<Failure> held_axis(const std::vector<Hold>& holds, Variable across
     return std::nullopt;
 }
 
+} // namespace
+
 std::optional<Failure> unfit_axes(const View_Command& command) {
     const Surface_Axes defaults;
     const Variable across = command.across.value_or(defaults.across);
@@ -135,36 +143,9 @@ std::optional<Failure> unfit_axes(const View_Command& command) {
     return held_axis(command.holds, across, down);
 }
 
-} // namespace
-
 View_Command read_view_command(const std::vector<std::string>& arguments) {
     View_Command command;
-    Controller_Options& controller = command.controller;
-    const Command_Grammar grammar{
-        view_description(),
-        {{"--csv", &command.csv}},
-        {{"--across",
-          [&](const std::string& name) {
-              return take_axis(command.across, "--across", name);
-          }},
-         {"--down",
-          [&](const std::string& name) {
-              return take_axis(command.down, "--down", name);
-          }},
-         {"--hold",
-          [&](const std::string& hold) { return take_hold(command.holds, hold); }},
-         {"--range",
-          [&](const std::string& range) {
-              return take_range(controller.spans, range);
-          }},
-         {"--keep",
-          [&](const std::string& keep) { return take_keep(controller.keep, keep); }},
-         {"-o",
-          [&](const std::string& name) { return take_output(command.output, name); }}}};
-    command.arguments = read_arguments(arguments, grammar);
-    if (!command.arguments.error && !command.arguments.only_prints()) {
-        command.arguments.error = unfit_axes(command);
-    }
+    command.arguments = read_arguments(arguments, view_grammar(command));
     return command;
 }
 

@@ -50,6 +50,19 @@ struct View_Command {
     }
 };
 
+/// Its options, each bound to where in `command` its value goes.
+Command_Grammar view_grammar(View_Command& command);
+
+/// --across or --down (`option`), once: an input.
+Complaint take_axis(std::optional<Variable>& axis, std::string_view option,
+                    const std::string& name);
+
+/// --hold VARIABLE=VALUE, once an input: a number or a term of it.
+Complaint take_hold(std::vector<Hold>& holds, const std::string& text);
+
+/// One input on both axes, or a hold on an axis, if either is asked.
+std::optional<Failure> unfit_axes(const View_Command& command);
+
 /// Refuses an axis that is not an input, one input on both axes, a hold on
 /// an axis or given twice, and a held value that is neither a number nor a
 /// term of its input.

@@ -1,11 +1,11 @@
 // rule_view as its usage line and --help describe it.
 #include "view/command_line.h"
 
+#include "engine/options.h"
+
 const Program_Description& view_description() {
     static const Program_Description description{
-        "rule_view",
-        "view",
-        true,
+        "rule_view", "view", Takes_Files::yes,
         R"(Reads rule files written by rule_writer ("-" is standard input) and shows the
 controller they make, the very engine rule_export writes for the same files
 and options, as one self-contained HTML page: the rule base at a glance (its
@@ -18,30 +18,6 @@ The controller is Mamdani: AND and implication are the minimum, aggregation
 the maximum, and the centroid is taken over 100 midpoints of the output
 range, as fuzzylite computes it. Where no rule fires, the page says so.
 )",
-        {{"--across", "VARIABLE",
-          "the input each panel runs across, Puck_Position\n"
-          "unless given\n"},
-         {"--down", "VARIABLE",
-          "the input each panel runs down, Game_Time unless\n"
-          "given\n"},
-         {"--hold", "VARIABLE=VALUE",
-          "hold another input at VALUE, a number or one of\n"
-          "its terms (its peak), instead of a panel for\n"
-          "each of its peaks; once an input\n",
-          true},
-         {"--range", "VARIABLE=LOW:HIGH",
-          "spread that variable's peaks evenly from LOW to\n"
-          "HIGH, as rule_export does\n",
-          true},
-         {"--keep", "first|last",
-          "give a situation whose rules disagree only the\n"
-          "conclusion of its first or last rule read; without\n"
-          "it, a conflict is evaluated as it stands\n"},
-         {"--csv", "", "write the surfaces' sample points as CSV instead\n"},
-         {"-o", "FILE",
-          "write to FILE, whole or not at all, instead of\n"
-          "standard output; FILE.csv writes the CSV,\n"
-          "FILE.html or FILE.htm the page\n"}},
         R"(Malformed lines are told on standard error as FILE:LINE: what is wrong, and
 nothing is written.
 
@@ -50,4 +26,34 @@ malformed, 2 when a file cannot be read or written or the command line is
 wrong.
 )"};
     return description;
+}
+
+Command_Grammar view_grammar(View_Command& command) {
+    Controller_Options& controller = command.controller;
+    return {
+        view_description(),
+        {{"--across", "VARIABLE",
+          "the input each panel runs across, Puck_Position unless given",
+          [&](const std::string& name) {
+              return take_axis(command.across, "--across", name);
+          }},
+         {"--down", "VARIABLE",
+          "the input each panel runs down, Game_Time unless given",
+          [&](const std::string& name) {
+              return take_axis(command.down, "--down", name);
+          }},
+         {"--hold", "VARIABLE=VALUE",
+          "hold another input at VALUE, a number or one of its terms (its peak), "
+          "instead of a panel for each of its peaks; once an input",
+          [&](const std::string& hold) { return take_hold(command.holds, hold); },
+          Repeats::yes},
+         range_option(controller),
+         keep_option(controller),
+         clamp_option(controller),
+         default_option(controller),
+         {"--csv", "", "write the surfaces' sample points as CSV instead",
+          sets(command.csv)},
+         output_option(command.output,
+                       "FILE.csv writes the CSV, FILE.html or FILE.htm the page")},
+        [&](const std::vector<std::string>& /*files*/) { return unfit_axes(command); }};
 }

@@ -52,6 +52,20 @@ std::string keep_made(const Controller_Options& options) {
            " rule's conclusion";
 }
 
+std::string answers_made(const Controller_Options& options) {
+    const std::string beyond =
+        options.clamp ? "<code>--clamp</code>: an input beyond its range is taken at "
+                        "its nearest end"
+                      : "no <code>--clamp</code>: an input beyond its range is "
+                        "measured as it stands";
+    if (!options.default_value) {
+        return beyond + "; no <code>--default</code>: where no rule fires, no answer";
+    }
+    const std::string value = number_text(*options.default_value);
+    return beyond + "; <code>--default " + value +
+           "</code>: where no rule fires, the answer is " + value;
+}
+
 std::string panels_made(const View& view) {
     const Panel_Inputs inputs = panel_inputs(view.surfaces.grid);
     std::string text = "<code>--across " + std::string(variable_name(inputs.across)) +
@@ -79,5 +93,6 @@ std::string made_section(const View& view) {
            made_row("Files", file_list(view.base.file_labels())) +
            made_row("Conflicts", keep_made(view.options)) +
            made_row("Ranges", ranges_made(view.options)) +
+           made_row("Answers", answers_made(view.options)) +
            made_row("Surfaces", panels_made(view)) + "</table>\n";
 }

@@ -17,14 +17,11 @@ std::string csv_of(const View& view) {
 Exit_Status view_rule_base(const std::vector<std::string>& arguments,
                            const Console& console) {
     const View_Command command = read_view_command(arguments);
-    if (const auto settled =
-            settled_by_command_line(command.arguments, view_description(), console)) {
-        return *settled;
-    }
     Read_Rule_Base read;
-    if (const auto stop = read_rule_base(
-            {command.arguments.files, command.output, "viewed", true, true}, console,
-            read)) {
+    if (const auto stop =
+            read_rule_base(command.arguments, command.output,
+                           {"viewed", Malformed_Lines::stop, Rule_Numbers_Counted::yes},
+                           console, read)) {
         return *stop;
     }
     const Controller controller = controller_of(read.base, command.controller);

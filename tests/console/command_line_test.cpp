@@ -134,17 +134,11 @@ TEST(Command_Line, reads_files_options_and_what_wins) {
         SCOPED_TRACE(row.name);
         bool all = false;
         const Program_Description tool{
-            "tool",
-            "use",
-            row.takes_files,
-            "",
-            {{"--all", "", "", false}, {"--size", "N", "", false}},
-            "",
-            false};
+            "tool", "use", row.takes_files ? Takes_Files::yes : Takes_Files::no};
         const Command_Grammar grammar{
             tool,
-            {{"--all", &all}},
-            {{"--size", [](const std::string& value) -> Complaint {
+            {{"--all", "", "", sets(all)},
+             {"--size", "N", "", [](const std::string& value) -> Complaint {
                   return value == "x" ? "not a size" : "";
               }}}};
 

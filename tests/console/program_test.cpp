@@ -50,7 +50,7 @@ Exit_Status run_out_of_memory(const std::vector<std::string>& /*arguments*/,
 }
 
 template <const char* name, const char* action> const Program_Description& described() {
-    static const Program_Description description{name, action, true, "", {}, ""};
+    static const Program_Description description{name, action};
     return description;
 }
 

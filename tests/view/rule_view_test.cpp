@@ -14,7 +14,8 @@ namespace {
 
 const std::string usage =
     "usage: rule_view [--across VARIABLE] [--down VARIABLE] [--hold VARIABLE=VALUE]... "
-    "[--range VARIABLE=LOW:HIGH]... [--keep first|last] [--csv] [-o FILE] FILE...\n"
+    "[--range VARIABLE=LOW:HIGH]... [--keep first|last] [--clamp] [--default VALUE] "
+    "[--csv] [-o FILE] FILE...\n"
     "       rule_view --help | --version\n";
 
 const std::string csv_header =
@@ -142,6 +143,9 @@ TEST(Rule_View, refuses_axes_and_holds_that_do_not_fit_with_the_usage) {
         {"an_axis_given_twice",
          {"--across", "Possession", "--across", "Game_Score"},
          "bad --across 'Game_Score': --across is given already"},
+        {"the_default_axis_given_twice",
+         {"--across", "Puck_Position", "--across", "Game_Score"},
+         "bad --across 'Game_Score': --across is given already"},
         {"one_input_on_both_axes",
          {"--down", "Possession", "--across", "Possession"},
          "bad --down 'Possession': Possession runs across already"},
@@ -249,13 +253,16 @@ TEST(Rule_View, says_on_the_page_how_it_was_made) {
     const In_Process_Run run =
         view_in(folder, {"--keep", "first", "--range", "Game_Time=0:60", "--across",
                          "Game_Score", "--hold", "Possession=NEU", "--hold",
-                         "Puck_Position=2.25", "a", "b"});
+                         "Puck_Position=2.25", "--clamp", "--default", "0", "a", "b"});
     const In_Process_Run plain = view_in(folder, {"a"});
 
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string& page = run.output;
     for (const char* part :
          {"<th>Conflicts</th><td>no <code>--keep</code>", "<th>Ranges</th><td>none",
+          "<th>Answers</th><td>no <code>--clamp</code>: an input beyond its range is "
+          "measured as it stands; no <code>--default</code>: where no rule fires, no "
+          "answer",
           "<code>--across Puck_Position</code>, <code>--down Game_Time</code>; "
           "Possession at "
           "each of its peaks, a panel each; Game_Score at each of its peaks, a panel "
@@ -270,7 +277,9 @@ TEST(Rule_View, says_on_the_page_how_it_was_made) {
           "<code>--range Game_Time=0:60</code>",
           "<code>--across Game_Score</code>, <code>--down Game_Time</code>",
           "Puck_Position held at 2.25 (<code>--hold</code>)",
-          "Possession held at NEU = 1 (<code>--hold</code>)"}) {
+          "Possession held at NEU = 1 (<code>--hold</code>)",
+          "<code>--clamp</code>: an input beyond its range is taken at its nearest end",
+          "<code>--default 0</code>: where no rule fires, the answer is 0"}) {
         const std::size_t at = page.find(part);
         EXPECT_LT(at, glance) << part;
     }
@@ -312,6 +321,46 @@ TEST(Rule_View, names_every_range_in_how_it_was_made_in_rule_order) {
 
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_TRUE(holds(run.output, "<th>Ranges</th><td>" + row.ranges + "</td>"));
+    }
+}
+
+/// The CSV's answers, its last column, in order.
+std::vector<std::string> answers_of(const std::string& csv) {
+    std::vector<std::string> answers;
+    for (const std::vector<std::string>& row : csv_rows(csv)) {
+        answers.push_back(row.back());
+    }
+    return answers;
+}
+
+TEST(Rule_View, evaluates_its_surfaces_with_the_clamp_and_the_default_asked_for) {
+    const Scratch_Folder folder;
+    const auto answers = [&](std::vector<std::string> options) {
+        options.insert(options.end(), {"--across", "Possession", "--csv", "a"});
+        const In_Process_Run run = view_in(folder, options);
+        EXPECT_EQ(run.errors, "");
+        return answers_of(run.output);
+    };
+    const std::vector<std::string> at_the_end = answers({"--hold", "Puck_Position=0"});
+    const std::vector<std::string> beyond = answers({"--hold", "Puck_Position=-3"});
+    const std::vector<std::string> clamped =
+        answers({"--hold", "Puck_Position=-3", "--clamp"});
+    std::vector<std::string> defaulted =
+        answers({"--hold=Puck_Position=0", "--default=0"});
+
+    // Possession across, Game_Time down, a panel for each Game_Score. Beyond
+    // the range no term holds, so no rule fires; clamped, the input counts
+    // as at the range's end.
+    ASSERT_EQ(at_the_end.size(), 21U * 31U * 3U);
+    EXPECT_EQ(std::count(beyond.begin(), beyond.end(), "nan"), 21 * 31 * 3);
+    EXPECT_NE(std::count(at_the_end.begin(), at_the_end.end(), "nan"), 21 * 31 * 3);
+    EXPECT_EQ(clamped, at_the_end);
+    ASSERT_EQ(defaulted.size(), at_the_end.size());
+    EXPECT_EQ(std::count(defaulted.begin(), defaulted.end(), "nan"), 0);
+    for (std::size_t point = 0; point < at_the_end.size(); ++point) {
+        ASSERT_EQ(defaulted[point],
+                  at_the_end[point] == "nan" ? "0" : at_the_end[point])
+            << point;
     }
 }
 

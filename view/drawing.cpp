@@ -177,10 +177,12 @@ std::string shared_definitions() {
     return text.append("</linearGradient></defs></svg>\n");
 }
 
-std::string svg_start(double width, double height, std::string_view title) {
+std::string svg_start(double width, double height, std::string_view title,
+                      std::string_view attributes) {
     return "<svg width='" + short_number(width) + "' height='" + short_number(height) +
            "' viewBox='0 0 " + short_number(width) + " " + short_number(height) +
-           "' role='img'><title>" + std::string(title) + "</title>";
+           "' role='img'" + (attributes.empty() ? "" : " ") + std::string(attributes) +
+           "><title>" + std::string(title) + "</title>";
 }
 
 std::string text_at(double x, double y, std::string_view text,

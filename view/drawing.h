@@ -34,8 +34,10 @@ bool labels_collide(const std::vector<std::string>& labels, double spacing,
 /// (url(#scale)), defined once for every picture on the page.
 std::string shared_definitions();
 
-/// An SVG picture's start, its title read out by screen readers.
-std::string svg_start(double width, double height, std::string_view title);
+/// An SVG picture's start, its title read out by screen readers, and any
+/// other `attributes`.
+std::string svg_start(double width, double height, std::string_view title,
+                      std::string_view attributes = "");
 
 std::string text_at(double x, double y, std::string_view text,
                     std::string_view attributes = "");

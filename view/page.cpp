@@ -48,7 +48,26 @@ svg { max-width: 100%; height: auto; font-family: system-ui, sans-serif; }
 .scroll svg { min-width: 560px; }
 pre { white-space: pre-wrap; overflow-wrap: anywhere; background: #f6f6f6;
       padding: 0.5em; font-size: 0.9em; }
+.live-inputs { display: grid; gap: 0.5em 1.5em;
+               grid-template-columns: repeat(auto-fill, minmax(18em, 1fr)); }
+.live-input label { font-weight: bold; }
+.live-input input[type=number] { width: 10em; font: inherit; }
+.live-input input[type=range] { display: block; width: calc(100% - 16px);
+                                max-width: 308px; margin: 0.3em 8px 0; }
+.live-terms { margin: 0.2em 0; font-size: 0.85em; color: #555; }
+.live-held { margin: 0.2em 0 0.6em; font-size: 0.9em; }
+.live-plot { display: block; width: 100%; max-width: 324px; height: auto; }
+#answer { font-size: 1.1em; font-weight: bold; }
+#live-rules ul { padding-left: 1.2em; margin: 0.3em 0; font-size: 0.9em;
+                 overflow-wrap: anywhere; }
+.live-conflict { color: #a00; }
+svg.live-panel { cursor: crosshair; }
+#live-toast { position: fixed; bottom: 0.5em; left: 50%; transform: translateX(-50%);
+              background: #222; color: #fff; padding: 0.4em 0.8em; max-width: 90vw;
+              border-radius: 0.3em; text-decoration: none; font-size: 0.9em; }
+#live-toast[hidden] { display: none; }
 @media print {
+  input[type=range], #live-toast { display: none !important; }
   body { max-width: none; padding: 0; font-size: 10pt; }
   * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
   section { break-before: auto; }
@@ -75,7 +94,8 @@ std::string page_text(const View& view) {
            std::string(style) + surface_style(view, scale) +
            "</style>\n</head>\n<body>\n" + shared_definitions() +
            "<h1>Rule base and the controller it makes</h1>\n" + made_section(view) +
-           glance_section(view, scale) + surface_section(view, scale) +
-           conflict_section(view) + membership_section(view, scale) +
-           "</body>\n</html>\n";
+           live_section(view) + glance_section(view, scale) +
+           surface_section(view, scale) + conflict_section(view) +
+           membership_section(view, scale) +
+           live_scripts(view, surface_geometry(view, scale)) + "</body>\n</html>\n";
 }

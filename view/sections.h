@@ -48,8 +48,26 @@ Panel_Inputs panel_inputs(const Surface_Grid& grid);
 
 std::vector<double> peaks_of(const Controller& controller, Variable variable);
 
+/// Where a panel's cells stand in its picture, in the picture's units.
+struct Surface_Geometry {
+    double left;
+    double top;
+    double cell_width;
+    double cell_height;
+};
+
+Surface_Geometry surface_geometry(const View& view, const Colour_Scale& scale);
+
 /// The suite's version, the files, --keep, each --range, the axes and holds.
 std::string made_section(const View& view);
+
+/// Try a point: the controller evaluated in the browser, hidden without a
+/// script.
+std::string live_section(const View& view);
+
+/// The controller as data and the script that evaluates it, both inline, at
+/// the end of the page: the script takes the panels the page has drawn.
+std::string live_scripts(const View& view, const Surface_Geometry& geometry);
 
 /// The counts, and the coverage map with its legend.
 std::string glance_section(const View& view, const Colour_Scale& scale);

@@ -242,9 +242,14 @@ double panel_width(const Surface_Drawing& drawing,
 std::string surface_panel(const Surface_Drawing& drawing, std::size_t panel) {
     const std::array<std::string, 2> titles = panel_titles(drawing, panel);
     const double height = drawing.bottom() + (drawing.staggered ? 50 : 40);
+    // Named for the live section's clicks, and for tests.
+    const std::string hooks =
+        "data-across='" + std::string(variable_name(drawing.inputs.across)) +
+        "' data-down='" + std::string(variable_name(drawing.inputs.down)) +
+        "' data-panel='" + std::to_string(panel) + "'";
     return "<figure>" +
            svg_start(panel_width(drawing, titles), height,
-                     "Control surface, " + titles[0] + ", " + titles[1]) +
+                     "Control surface, " + titles[0] + ", " + titles[1], hooks) +
            text_at(4, 16, titles[0], "font-size='12' font-weight='bold'") +
            text_at(4, 32, titles[1], "font-size='12' font-weight='bold'") +
            "<g shape-rendering='crispEdges'>\n" + panel_cells(drawing, panel) + "</g>" +
@@ -384,6 +389,12 @@ std::string surface_style(const View& view, const Colour_Scale& scale) {
     return "@media screen and (max-width: " + short_number(std::ceil(row)) +
            "px) { .matrix-cue { display: block; } }\n"
            "@media screen and (max-width: 600px) { .map-cue { display: block; } }\n";
+}
+
+Surface_Geometry surface_geometry(const View& view, const Colour_Scale& scale) {
+    const Surface_Drawing drawing(view, scale);
+    return {drawing.left, Surface_Drawing::top, Surface_Drawing::cell_width,
+            Surface_Drawing::cell_height};
 }
 
 std::string surface_section(const View& view, const Colour_Scale& scale) {

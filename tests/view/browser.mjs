@@ -7,6 +7,7 @@ import { mkdtempSync, realpathSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { after, before } from 'node:test';
 
 function needed(name) {
     const value = process.env[name];
@@ -38,6 +39,37 @@ export async function launchBrowser() {
         headless: 'shell',
         args: ['--no-sandbox', '--disable-gpu', '--hide-scrollbars'],
     });
+}
+
+/// The browser and a scratch folder for one file's table, launched once
+/// before its rows (after `prepare` has written into the folder) and closed
+/// after them: `table.browser`, `table.folder`.
+export function tableInBrowser(prepare) {
+    const table = {};
+    before(async () => {
+        table.scratch = scratchFolder();
+        table.folder = table.scratch.path;
+        await prepare(table.folder);
+        table.browser = await launchBrowser();
+    });
+    after(async () => {
+        await table.browser?.close();
+        table.scratch?.remove();
+    });
+    return table;
+}
+
+/// Opens `address` in a new tab, set up first by `prepare`, hands the tab
+/// to `body` and closes it, whatever happens.
+export async function inTab(browser, address, body, prepare = async () => {}) {
+    const tab = await browser.newPage();
+    try {
+        await prepare(tab);
+        await tab.goto(address);
+        return await body(tab);
+    } finally {
+        await tab.close();
+    }
 }
 
 /// A scratch folder, removed by `remove`.

@@ -4,8 +4,8 @@
 // smaller than 9 CSS pixels on a screen, the size of the smallest label at
 // full size, or 8 on paper (6 points).
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launchBrowser, scratchFolder, viewPage, writeFullBase } from './browser.mjs';
+import { test } from 'node:test';
+import { inTab, tableInBrowser, viewPage, writeFullBase } from './browser.mjs';
 
 /// A4's width inside Chromium's default margins of 1 cm, in CSS pixels.
 const printed_width = 718;
@@ -26,19 +26,9 @@ const pages = [
 ];
 const widths = [420, 900, 1280, 'print'];
 
-let browser;
-let folder;
 let rules;
-
-before(async () => {
-    folder = scratchFolder();
-    rules = writeFullBase(folder.path);
-    browser = await launchBrowser();
-});
-
-after(async () => {
-    await browser?.close();
-    folder?.remove();
+const table = tableInBrowser((folder) => {
+    rules = writeFullBase(folder);
 });
 
 /// Every label drawn, with where it stands in its picture and how large it
@@ -68,25 +58,20 @@ function labelsDrawn() {
 for (const row of pages) {
     for (const width of widths) {
         test(`${row.name} at ${width}`, async () => {
-            const address = viewPage(folder.path, row.name, row.options, [rules]);
-            const page = await browser.newPage();
-            try {
+            const address = viewPage(table.folder, row.name, row.options, [rules]);
+            const labels = await inTab(table.browser, address, (tab) => tab.evaluate(labelsDrawn), async (tab) => {
                 if (width === 'print') {
-                    await page.emulateMediaType('print');
+                    await tab.emulateMediaType('print');
                 }
-                await page.setViewport({ width: width === 'print' ? printed_width : width, height: 900 });
-                await page.goto(address);
-                const labels = await page.evaluate(labelsDrawn);
-                assert.ok(labels.length > 100, `only ${labels.length} labels drawn`);
-                const shown = (label) => `'${label.text}' in ${label.picture}, ${label.size.toFixed(1)} px`;
-                const cut = labels.filter((label) => label.outside).map(shown);
-                assert.deepEqual(cut.slice(0, 3), [], `${cut.length} labels stand outside their picture`);
-                const least = smallest_label[width === 'print' ? 'print' : 'screen'];
-                const small = labels.filter((label) => label.size < least - 0.05).map(shown);
-                assert.deepEqual(small.slice(0, 3), [], `${small.length} labels are smaller than ${least} px`);
-            } finally {
-                await page.close();
-            }
+                await tab.setViewport({ width: width === 'print' ? printed_width : width, height: 900 });
+            });
+            assert.ok(labels.length > 100, `only ${labels.length} labels drawn`);
+            const shown = (label) => `'${label.text}' in ${label.picture}, ${label.size.toFixed(1)} px`;
+            const cut = labels.filter((label) => label.outside).map(shown);
+            assert.deepEqual(cut.slice(0, 3), [], `${cut.length} labels stand outside their picture`);
+            const least = smallest_label[width === 'print' ? 'print' : 'screen'];
+            const small = labels.filter((label) => label.size < least - 0.05).map(shown);
+            assert.deepEqual(small.slice(0, 3), [], `${small.length} labels are smaller than ${least} px`);
         });
     }
 }

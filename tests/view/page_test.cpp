@@ -54,19 +54,30 @@ std::string page_of(const std::string& file) {
     return page_text(Conflicting_Base(file).input());
 }
 
-TEST(Page, StandsAloneWithoutScript) {
+TEST(Page, StandsAloneWithItsScriptInline) {
     const std::string page = page_of("rules.txt");
     for (const char* outside :
-         {"<script", "src=", "href=", "http:", "https:", "@import", "url(\"", "url('",
-          "<link", "<iframe", "<object"}) {
+         {"src=", "http:", "https:", "@import", "url(\"", "url('", "<link", "<iframe",
+          "<object", "import(", "fetch(", "XMLHttpRequest"}) {
         EXPECT_EQ(page.find(outside), std::string::npos) << outside;
     }
-    // The only references are to the page's own patterns and gradient.
-    const std::regex reference(R"(url\(([^)]*)\))");
+    // The only references are to the page's own patterns, gradient and
+    // section.
+    const std::regex reference(R"((?:url\(|href=')([^)']*))");
     for (auto match = std::sregex_iterator(page.begin(), page.end(), reference);
          match != std::sregex_iterator(); ++match) {
         EXPECT_EQ((*match)[1].str().front(), '#') << match->str();
     }
+    // Two scripts, both inline: the controller as data, and the code.
+    const std::regex script("<script[^>]*>");
+    std::vector<std::string> scripts;
+    for (auto match = std::sregex_iterator(page.begin(), page.end(), script);
+         match != std::sregex_iterator(); ++match) {
+        scripts.push_back(match->str());
+    }
+    EXPECT_EQ(scripts,
+              (std::vector<std::string>{
+                  "<script type='application/json' id='live-data'>", "<script>"}));
 }
 
 TEST(Page, EscapesFileNamesWhereverTheyStand) {
@@ -77,6 +88,9 @@ TEST(Page, EscapesFileNamesWhereverTheyStand) {
     const std::string escaped = "&lt;b&gt;&amp;&quot;it&#39;s&quot;.txt";
     EXPECT_NE(page.find("<th>Files</th><td>" + escaped + "</td>"), std::string::npos);
     EXPECT_NE(page.find(escaped + ":2: RULE 2 -&gt; DOFF"), std::string::npos);
+    // In the live section's data too, where no "</" may end its script.
+    EXPECT_NE(page.find(R"(["\u003cb\u003e\u0026\"it's\".txt:2"],0])"),
+              std::string::npos);
 }
 
 TEST(Page, HoldsEveryPictureWithATitle) {

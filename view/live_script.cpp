@@ -138,11 +138,22 @@ function evaluate(values) {
 }
 
 // What the page shows of it.
+// Numbers as the programs write them: the shortest digits that read back,
+// fixed or with an exponent, whichever is shorter (fixed on a tie), as C++'s
+// to_chars chooses.
 function numberText(x) {
   if (isNaN_(x)) { return 'nan'; }
   if (x === Infinity) { return 'inf'; }
   if (x === -Infinity) { return '-inf'; }
-  return String(x);
+  if (x === 0) { return '0'; }
+  var sign = x < 0 ? '-' : '', parts = Math.abs(x).toExponential().split('e');
+  var digits = parts[0].replace('.', ''), exponent = Number(parts[1]);
+  var power = Math.abs(exponent);
+  var scientific = sign + parts[0] + 'e' + (exponent < 0 ? '-' : '+') + (power < 10 ? '0' : '') + power;
+  var fixed = exponent < 0 ? '0.' + '0'.repeat(-exponent - 1) + digits
+    : exponent + 1 >= digits.length ? digits + '0'.repeat(exponent + 1 - digits.length)
+    : digits.slice(0, exponent + 1) + '.' + digits.slice(exponent + 1);
+  return (sign + fixed).length <= scientific.length ? sign + fixed : scientific;
 }
 function element(name, attributes, text) {
   var made = name.indexOf('svg:') === 0 ? document.createElementNS(svgNS, name.slice(4))

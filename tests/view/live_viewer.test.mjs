@@ -1,7 +1,8 @@
 // The live viewer in Chromium, held to rule_eval: points entered by typing,
 // one by the keyboard on a slider and one by a click in a panel, each with
-// rule_eval's answer within 1e-9, the rules rule_eval --explain says fire,
-// at their strengths and places, and where none fires, its reasons. Then
+// rule_eval's answer within 1e-9, and as rule_eval --explain gives them the
+// terms that hold with their degrees, the rules that fire at their
+// strengths and places, and where none fires, its reasons. Then
 // the page without a script, and the page's size.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -12,8 +13,8 @@ import { inTab, tableInBrowser, viewPage, writeFile, writeFullBase } from './bro
 const inputs = ['Puck_Position', 'Possession', 'Game_Score', 'Game_Time'];
 
 /// The pages the rows open: the full base as it stands, the same with other
-/// ranges and a conflict kept, and two passes, which leave most situations
-/// without a rule.
+/// ranges and a conflict kept, or clamped with a default, and two rules,
+/// which leave most situations without one, with and without a default.
 const pages = {
     full: { options: [], files: () => [fullBase] },
     ranged: {
@@ -21,6 +22,8 @@ const pages = {
         files: () => [fullBase],
     },
     partial: { options: [], files: () => [partialBase] },
+    clamped: { options: ['--clamp', '--default', '-1'], files: () => [fullBase] },
+    defaulted: { options: ['--default', '2.5'], files: () => [partialBase] },
 };
 
 const rows = [
@@ -29,9 +32,11 @@ const rows = [
     { name: 'a_millionth_off_a_peak', page: 'full', typed: ['2.000001', '1', '0', '3'] },
     { name: 'the_low_ends', page: 'full', typed: ['0', '0', '0', '0'] },
     { name: 'the_high_ends', page: 'full', typed: ['6', '2', '2', '3'] },
-    { name: 'beyond_the_range', page: 'full', typed: ['7.5', '0', '0', '0'] },
-    { name: 'no_rule_for_the_situations', page: 'partial', typed: ['3', '1', '1', '1.5'] },
+    { name: 'beyond_the_range', page: 'full', typed: ['7.5', '0', '0', '0'], none: true },
+    { name: 'no_rule_for_the_situations', page: 'partial', typed: ['3', '1', '1', '2.5'], none: true },
     { name: 'other_ranges_and_a_kept_conflict', page: 'ranged', typed: ['100', '1', '1.25', '2.5'] },
+    { name: 'beyond_the_range_clamped', page: 'clamped', typed: ['7.5', '0', '-3', '1.5'] },
+    { name: 'no_rule_answers_the_default', page: 'defaulted', typed: ['3', '1', '1', '2.5'], none: true },
     {
         name: 'the_keyboard_on_a_slider',
         page: 'full',
@@ -92,6 +97,7 @@ function shown() {
         rules: [...document.querySelectorAll('#live [data-rule]')]
             .map((rule) => [rule.getAttribute('data-rule'), rule.getAttribute('data-strength')]),
         account: document.getElementById('live-rules').textContent,
+        held: [...document.querySelectorAll('.live-held')].map((line) => line.textContent),
     };
 }
 
@@ -107,6 +113,8 @@ function explained(options, files, point) {
     }
     const none = text.match(/^ {2}No rule fires: (.*)\n((?: {4}.*\n)*)/m);
     return {
+        held: [...text.matchAll(/^ {2}((?:Puck_Position|Possession|Game_Score|Game_Time) .*)$/gm)]
+            .map((line) => line[1]),
         answer: text.match(/^ {2}Desired_Position: (\S+)/m)[1],
         rules,
         reasons: none ? [none[1], ...none[2].split('\n').map((line) => line.trim()).filter(Boolean)] : [],
@@ -157,6 +165,8 @@ for (const row of rows) {
         const wanted = sortedByPlace(expected.rules);
         assert.deepEqual(rules.map((rule) => rule[0]), wanted.map((rule) => rule[0]), `the rules that fire at ${seen.point}`);
         rules.forEach((rule, index) => assertClose(rule[1], wanted[index][1], `the strength of ${rule[0]}`));
+        assert.deepEqual(seen.held, expected.held, 'the terms that hold');
+        assert.equal(expected.reasons.length > 0, row.none === true, `whether a rule fires at ${seen.point}`);
         for (const reason of expected.reasons) {
             assert.ok(seen.account.includes(reason), `the page does not say '${reason}' at ${seen.point}`);
         }

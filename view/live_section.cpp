@@ -181,7 +181,8 @@ std::string live_section(const View& view) {
     for (const Variable input : premises) {
         controls.append(input_control(view.controller, input));
     }
-    return "<section id='live' hidden>\n<h2>Try a point</h2>\n<p>Type a value, move a "
+    return "<section id='live' hidden>\n<h2>Try a point</h2>\n<p "
+           "class='screen-only'>Type a value, move a "
            "slider (its keys too) or click a point in a surface panel: the terms that "
            "hold, the rules that fire and the answer follow, as <code>rule_eval "
            "--explain</code> gives them.</p>\n<div class='live-inputs'>\n" +

@@ -26,23 +26,38 @@ try {
     const tab = await browser.newPage();
     await tab.setViewport({ width: 1280, height: 900 });
     await tab.goto(`file://${page}`);
+    // Each point is updated to five times in a row: the best of the five is
+    // the update's own cost, what other work on the machine leaves out.
     const times = await tab.evaluate((updates) => {
         const sliders = ['Puck_Position', 'Game_Time'].map((name) => document.getElementById(`live-${name}-slider`));
-        const times = [];
+        const each = [];
+        const best = [];
         for (let update = 0; update < updates; ++update) {
             const slider = sliders[update % 2];
-            const start = performance.now();
-            slider.value = String(Number(slider.min) + ((update * 0.37) % 1) * (Number(slider.max) - Number(slider.min)));
-            slider.dispatchEvent(new Event('input'));
-            document.body.getBoundingClientRect(); // the layout the change needs
-            times.push(performance.now() - start);
+            const value = String(Number(slider.min) + ((update * 0.37) % 1) * (Number(slider.max) - Number(slider.min)));
+            let least = Infinity;
+            for (let repeat = 0; repeat < 5; ++repeat) {
+                const start = performance.now();
+                slider.value = value;
+                slider.dispatchEvent(new Event('input'));
+                document.body.getBoundingClientRect(); // the layout the change needs
+                const time = performance.now() - start;
+                least = Math.min(least, time);
+                if (repeat === 0) {
+                    each.push(time);
+                }
+            }
+            best.push(least);
         }
-        return times.sort((a, b) => a - b);
+        const sorted = (list) => list.sort((a, b) => a - b);
+        return { each: sorted(each), best: sorted(best) };
     }, updates);
     await browser.close();
-    const at = (fraction) => times[Math.min(times.length - 1, Math.floor(fraction * times.length))].toFixed(2);
-    console.log(`page: ${statSync(page).size} bytes; ${updates} updates on the full base`);
-    console.log(`update time: median ${at(0.5)} ms, 95th percentile ${at(0.95)} ms, most ${at(1)} ms (one frame: 16 ms)`);
+    const at = (list, fraction) => list[Math.min(list.length - 1, Math.floor(fraction * list.length))].toFixed(2);
+    const line = (list) => `median ${at(list, 0.5)} ms, 95th percentile ${at(list, 0.95)} ms, most ${at(list, 1)} ms`;
+    console.log(`page: ${statSync(page).size} bytes; ${updates} points on the full base (one frame: 16 ms)`);
+    console.log(`an update, first try:     ${line(times.each)}`);
+    console.log(`an update, best of five:  ${line(times.best)}`);
 } finally {
     rmSync(folder, { recursive: true, force: true });
 }

@@ -240,7 +240,8 @@ function ruleLines(result) {
       var line = element('li', { 'class': conflicts[firing.index] ? 'live-conflict' : '' });
       line.appendChild(document.createTextNode(situationTerms(firing.situation) + ' -> ' +
         output.terms[given[0]] + ', strength ' + numberText(firing.strength) + ':'));
-      given[1].forEach(function (place) {
+      given[1].forEach(function (at) {
+        var place = data.files[at[0]] + ':' + at[1];
         line.appendChild(document.createTextNode(' '));
         line.appendChild(element('span', { 'data-rule': place, 'data-strength': numberText(firing.strength) }, place));
       });

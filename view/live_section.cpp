@@ -14,6 +14,7 @@
 #include "view/live_script.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -70,11 +71,47 @@ std::string variable_json(const Controller& controller, Variable variable) {
            "}";
 }
 
-/// By situation, the conclusions the controller's rules give it, each with
-/// the places of the rules that give it as rule_eval lists them: a list of
-/// [situation, [[term, [FILE:LINE...], more], ...]], only where there are
-/// conclusions.
-std::string rules_json(const View& view) {
+/// The rules' places as the data holds them: a number for each file, as
+/// first met, and the line, so that a long file name is written once.
+class Place_Files {
+public:
+    explicit Place_Files(const Rule_Base& base) : base_(base) {}
+
+    /// [file, line]
+    std::string place_json(const Rule_Place& place) {
+        const auto [at, added] = numbers_.emplace(place.file, files_.size());
+        if (added) {
+            files_.push_back(place.file);
+        }
+        return "[" + std::to_string(at->second) + "," + std::to_string(place.line) +
+               "]";
+    }
+
+    /// The files met, in the order they were numbered.
+    std::string files_json() const {
+        return json_list(files_, [&](std::size_t file) {
+            return json_string(base_.file_labels().at(file));
+        });
+    }
+
+private:
+    const Rule_Base& base_;
+    std::map<std::size_t, std::size_t> numbers_;
+    std::vector<std::size_t> files_;
+};
+
+/// [term, [[file, line]...], more]: a conclusion with the places of the
+/// rules that give it, as rule_eval lists them, and how many more there are.
+std::string conclusion_json(const Uses& uses, Term term, Place_Files& files) {
+    return "[" + std::to_string(term) + "," +
+           json_list(uses.places,
+                     [&](const Rule_Place& place) { return files.place_json(place); }) +
+           "," + std::to_string(uses.count - uses.places.size()) + "]";
+}
+
+/// By situation, the conclusions the controller's rules give it: a list of
+/// [situation, [conclusion...]], only where there are conclusions.
+std::string rules_json(const View& view, Place_Files& files) {
     const Evaluator evaluator(view.controller);
     std::string json = "[";
     for (std::size_t index = 0; index < situation_count; ++index) {
@@ -86,17 +123,8 @@ std::string rules_json(const View& view) {
             .append("[" + std::to_string(index) + "," +
                     json_list(terms,
                               [&](Term term) {
-                                  const Uses& uses = view.base.uses(index, term);
-                                  return "[" + std::to_string(term) + "," +
-                                         json_list(uses.places,
-                                                   [&](const Rule_Place& place) {
-                                                       return json_string(
-                                                           view.base.place_text(place));
-                                                   }) +
-                                         "," +
-                                         std::to_string(uses.count -
-                                                        uses.places.size()) +
-                                         "]";
+                                  return conclusion_json(view.base.uses(index, term),
+                                                         term, files);
                               }) +
                     "]");
     }
@@ -123,6 +151,9 @@ std::string surface_json(const View& view, const Surface_Geometry& geometry) {
 }
 
 std::string controller_json(const View& view, const Surface_Geometry& geometry) {
+    Place_Files files(view.base);
+    // Before the files: the rules number them.
+    const std::string rules = rules_json(view, files);
     std::vector<std::size_t> conflicts;
     for (const Conflict& conflict : conflicts_of(view.base)) {
         conflicts.push_back(conflict.situation);
@@ -135,7 +166,8 @@ std::string controller_json(const View& view, const Surface_Geometry& geometry) 
            ",\"resolution\":" + std::to_string(view.controller.resolution) +
            ",\"clamp\":" + (view.controller.clamp ? "true" : "false") +
            ",\"default\":" + json_number(view.controller.default_value) +
-           ",\"rules\":" + rules_json(view) + ",\"conflicts\":" +
+           ",\"rules\":" + rules + ",\"files\":" + files.files_json() +
+           ",\"conflicts\":" +
            json_list(conflicts,
                      [](std::size_t situation) { return std::to_string(situation); }) +
            ",\"surface\":" + surface_json(view, geometry) + "}";

@@ -89,7 +89,7 @@ TEST(Page, EscapesFileNamesWhereverTheyStand) {
     EXPECT_NE(page.find("<th>Files</th><td>" + escaped + "</td>"), std::string::npos);
     EXPECT_NE(page.find(escaped + ":2: RULE 2 -&gt; DOFF"), std::string::npos);
     // In the live section's data too, where no "</" may end its script.
-    EXPECT_NE(page.find(R"(["\u003cb\u003e\u0026\"it's\".txt:2"],0])"),
+    EXPECT_NE(page.find(R"("files":["\u003cb\u003e\u0026\"it's\".txt"])"),
               std::string::npos);
 }
 

@@ -47,4 +47,5 @@ add_test(NAME cppcheck
 # builds, whose runtimes make calls of their own that no program could answer
 # for.
 add_folder_tests(injected_fault PROGRAMS injected_fault_test.cpp
+  LIBRARIES test_support_rules
   PROPERTIES FIXTURES_REQUIRED strace)

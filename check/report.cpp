@@ -32,20 +32,6 @@ std::string trim_end(std::string line) {
     return line;
 }
 
-void print_summary(std::ostream& out, const Rule_Base& rule_base,
-                   const Rule_Numbers& numbers) {
-    const std::vector<Count> counts = counts_of(rule_base, numbers);
-    // The values stand in a column, two blanks after the longest label.
-    std::size_t column = 0;
-    for (const Count& count : counts) {
-        column =
-            std::max(column, count.label.size() + std::string_view(": ").size() + 1);
-    }
-    for (const Count& count : counts) {
-        out << pad(std::string(count.label) + ":", column) << count.value << '\n';
-    }
-}
-
 // The two heading lines: scores over their four times.
 void print_grid_heading(std::ostream& out) {
     std::string scores = pad("Game_Score:", label_width);
@@ -123,7 +109,7 @@ void print_reused_numbers(std::ostream& out, const Rule_Base& rule_base,
 
 void print_report(std::ostream& out, const Rule_Base& rule_base,
                   const Rule_Numbers& numbers) {
-    print_summary(out, rule_base, numbers);
+    out << counts_text(counts_of(rule_base, numbers));
     print_grid(out, rule_base);
     print_conflicts(out, rule_base);
     print_reused_numbers(out, rule_base, numbers);

@@ -3,6 +3,7 @@
 #include "edit/edit_plan.h"
 
 #include "console/listing.h"
+#include "rules/report.h"
 #include "rules/situation.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ struct Plan_Counts {
     std::size_t written = 0;
 };
 
-std::string term_of(Term desired_position) {
+std::string desired(Term desired_position) {
     return std::string(term_text(conclusion, desired_position));
 }
 
@@ -33,10 +34,10 @@ std::string decision(const Rule_Base& base, std::size_t situation, Term kept) {
     std::vector<std::string> dropped;
     for (const Term given : base.conclusions(situation)) {
         if (given != kept) {
-            dropped.push_back(term_of(given));
+            dropped.push_back(desired(given));
         }
     }
-    return subject("decide", situation) + term_of(kept) + " (drops " +
+    return subject("decide", situation) + desired(kept) + " (drops " +
            listed({dropped.begin(), dropped.end()}) + ")\n";
 }
 
@@ -48,37 +49,29 @@ std::string change(std::size_t situation, std::optional<Term> before,
     }
     if (!after) {
         ++counts.dropped;
-        return subject("drop", situation) + term_of(*before) + "\n";
+        return subject("drop", situation) + desired(*before) + "\n";
     }
     if (!before) {
         ++counts.added;
-        return subject("add", situation) + term_of(*after) + "\n";
+        return subject("add", situation) + desired(*after) + "\n";
     }
     ++counts.set;
-    return subject("set", situation) + term_of(*before) + " -> " + term_of(*after) +
+    return subject("set", situation) + desired(*before) + " -> " + desired(*after) +
            "\n";
 }
 
 std::string summary(const Plan_Counts& counts) {
-    const std::array<std::pair<std::string_view, std::size_t>, 5> rows = {{
-        {"Conflicts decided", counts.decided},
-        {"Situations set", counts.set},
-        {"Situations added", counts.added},
-        {"Situations dropped", counts.dropped},
+    const std::pair<std::string_view, std::size_t> rows[] = {
+        {"Conflicts decided", counts.decided}, {"Situations set", counts.set},
+        {"Situations added", counts.added},    {"Situations dropped", counts.dropped},
         {"Rules to write", counts.written},
-    }};
-    // The counts stand in a column, two blanks after the longest label, as
-    // rule_check's do.
-    std::size_t column = 0;
-    for (const auto& row : rows) {
-        column = std::max(column, row.first.size() + 3);
-    }
-    std::string text;
+    };
+    // Laid out as rule_check lays out its counts.
+    std::vector<Count> shown;
     for (const auto& [label, count] : rows) {
-        text.append(label).append(":").append(column - label.size() - 1, ' ');
-        text.append(std::to_string(count)).append("\n");
+        shown.push_back({label, std::to_string(count)});
     }
-    return text;
+    return counts_text(shown);
 }
 
 } // namespace

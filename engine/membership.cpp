@@ -51,3 +51,10 @@ Membership_Functions membership_functions(const Peak_Spans& spans) {
     }
     return functions;
 }
+
+std::vector<double> peaks_of(const std::vector<Triangle>& terms) {
+    std::vector<double> peaks(terms.size());
+    std::transform(terms.begin(), terms.end(), peaks.begin(),
+                   [](const Triangle& triangle) { return triangle.peak; });
+    return peaks;
+}

@@ -78,6 +78,9 @@ Peak_Span default_span(Variable variable);
 std::optional<std::vector<Triangle>> spread_terms(Variable variable,
                                                   const Peak_Span& span);
 
+/// The terms' peaks, in their order.
+std::vector<double> peaks_of(const std::vector<Triangle>& terms);
+
 /// Whether neighbouring peaks stand far enough apart to be told apart.
 bool peaks_apart(const std::vector<Triangle>& terms);
 

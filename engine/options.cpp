@@ -11,15 +11,6 @@
 
 namespace {
 
-std::optional<Variable> variable_named(std::string_view name) {
-    for (std::size_t index = 0; index < variable_count; ++index) {
-        if (variable_name(static_cast<Variable>(index)) == name) {
-            return static_cast<Variable>(index);
-        }
-    }
-    return std::nullopt;
-}
-
 std::string variable_list() {
     std::vector<std::string_view> names;
     for (std::size_t index = 0; index < variable_count; ++index) {

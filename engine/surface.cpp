@@ -4,22 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::size_t place_of(Variable premise) {
-    return static_cast<std::size_t>(
-        std::find(premises.begin(), premises.end(), premise) - premises.begin());
-}
-
-std::vector<double> peaks_of(const std::vector<Triangle>& terms) {
-    std::vector<double> peaks(terms.size());
-    std::transform(terms.begin(), terms.end(), peaks.begin(),
-                   [](const Triangle& triangle) { return triangle.peak; });
-    return peaks;
-}
-
-} // namespace
-
 std::vector<double> steps_through(const std::vector<Triangle>& terms) {
     std::vector<double> values;
     for (std::size_t term = 0; term + 1 < terms.size(); ++term) {
@@ -39,8 +23,8 @@ std::vector<double> steps_through(const std::vector<Triangle>& terms) {
 
 Surface_Grid surface_grid(const Membership_Functions& terms, const Surface_Axes& axes) {
     Surface_Grid grid{};
-    const std::size_t across = place_of(axes.across);
-    const std::size_t down = place_of(axes.down);
+    const std::size_t across = premise_place(axes.across);
+    const std::size_t down = premise_place(axes.down);
     std::size_t slowest = 0;
     for (std::size_t place = 0; place < premises.size(); ++place) {
         const std::vector<Triangle>& premise_terms =

@@ -37,7 +37,7 @@ std::optional<Failure> missing_or_doubled(const Eval_Command& command,
         return Failure{"bad --points", "-",
                        "standard input cannot hold the points and a rule file"};
     }
-    return std::nullopt;
+    return output_ending_fault(answer_formats, command.form, command.output);
 }
 
 Eval_Command read_eval_command(const std::vector<std::string>& arguments) {

@@ -37,10 +37,10 @@ Command_Grammar eval_grammar(Eval_Command& command) {
          keep_option(controller),
          clamp_option(controller),
          default_option(controller),
-         {"--explain", "",
-          "instead of the CSV, tell for each point the terms that hold, the rules "
-          "that fire and why the answer is what it is",
-          sets(command.explain)},
+         format_flag("--explain",
+                     "instead of the CSV, tell for each point the terms that hold, the "
+                     "rules that fire and why the answer is what it is",
+                     answer_formats, "explanation", command.form),
          {"--at", "P,S,C,T", "evaluate at this point",
           [&](const std::string& point) { return take_point(command.at, point); },
           Repeats::yes},
@@ -50,7 +50,8 @@ Command_Grammar eval_grammar(Eval_Command& command) {
           [&](const std::string& name) {
               return take_points_file(command.points, name);
           }},
-         output_option(command.output)},
+         output_option(command.output, "its ending chooses what is written (" +
+                                           endings_of(answer_formats) + ")")},
         [&](const std::vector<std::string>& files) {
             return missing_or_doubled(command, files);
         }};

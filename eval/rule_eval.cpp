@@ -35,10 +35,6 @@ public:
         file_ = std::make_unique<File_Replacement>(*output_);
         return told_if_failed(file_->error());
     }
-    void add(const std::string& text) {
-        text_.append(text);
-        row_done();
-    }
     /// Where a row is written in place, before row_done().
     std::string& row() { return text_; }
     void row_done() {
@@ -100,52 +96,27 @@ private:
     std::string text_;
 };
 
-std::string csv_header() {
-    std::string line;
-    for (const Variable input : premises) {
-        line.append(variable_name(input)).append(",");
-    }
-    return line.append(variable_name(conclusion)).append("\n");
-}
-
-/// Answers each point in the form asked for.
+/// Answers each point in the form asked for, a row at a time.
 class Answering {
 public:
-    Answering(const Eval_Command& command, const Explained_Controller& explained,
-              Answers& answers)
-        : command_(command), explained_(explained), answers_(answers) {}
-
-    void start() {
-        if (!command_.explain) {
-            answers_.add(csv_header());
-        }
+    Answering(std::unique_ptr<Answer_Form> form, Answers& answers)
+        : form_(std::move(form)), answers_(answers) {
+        form_->start(answers_.row());
+        answers_.row_done();
     }
+
     void answer(const Point& point) {
-        const Inputs inputs = inputs_of(point, explained_.controller);
-        if (command_.explain) {
-            answers_.add((points_++ > 0 ? "\n" : "") + explanation(explained_, inputs));
-            return;
-        }
-        std::string& row = answers_.row();
-        for (std::size_t place = 0; place < inputs.size(); ++place) {
-            const std::string_view written = point.at(place).written;
-            if (written.empty()) {
-                append_number_text(row, inputs.at(place));
-            } else {
-                row.append(written);
-            }
-            row.push_back(',');
-        }
-        append_number_text(row, explained_.evaluator.evaluate(inputs));
-        row.push_back('\n');
+        form_->answer(point, answers_.row());
+        answers_.row_done();
+    }
+    void finish() {
+        form_->finish(answers_.row());
         answers_.row_done();
     }
 
 private:
-    const Eval_Command& command_;
-    const Explained_Controller& explained_;
+    std::unique_ptr<Answer_Form> form_;
     Answers& answers_;
-    std::size_t points_ = 0;
 };
 
 /// The points file, opened before anything is answered, so that one that
@@ -269,14 +240,16 @@ Exit_Status evaluate_points(const std::vector<std::string>& arguments,
     if (!answers.ready()) {
         return Exit_Status::failed;
     }
-    Answering answering(command, explained, answers);
-    answering.start();
+    Answering answering(command.chosen_form().write(explained), answers);
     for (const Point& point : command.at) {
         answering.answer(point);
     }
     const Exit_Status status =
         file ? answer_file(*file, *command.points, answering, answers, console)
              : Exit_Status::sound;
+    if (status == Exit_Status::sound) {
+        answering.finish();
+    }
     return answers.finish(status);
 }
 

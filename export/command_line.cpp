@@ -16,6 +16,10 @@ std::string formats_holding(bool Engine_Writer::*holds, std::string_view last_jo
 }
 
 std::optional<Failure> unheld_option(const Export_Command& command) {
+    if (std::optional<Failure> ending =
+            output_ending_fault(engine_formats, command.format, command.output)) {
+        return ending;
+    }
     const Engine_Format& format = command.chosen_format();
     const struct {
         bool given;
@@ -35,16 +39,6 @@ std::optional<Failure> unheld_option(const Export_Command& command) {
         }
     }
     return std::nullopt;
-}
-
-Complaint take_format(const Engine_Format*& format, const std::string& name) {
-    if (format != nullptr) {
-        return "a format is chosen already";
-    }
-    format = format_named(engine_formats, name);
-    return format != nullptr
-               ? ""
-               : "the formats are " + format_names(engine_formats, ", ", " and ");
 }
 
 Complaint take_name(Export_Command& command, const std::string& name) {

@@ -19,7 +19,7 @@ struct Export_Command {
     const Engine_Format* format = nullptr;
     Controller_Options controller;
     /// The C header's function.
-    std::string name = "desired_position";
+    std::string name{default_c_name};
     bool named = false;
     /// Nothing, or "-", for standard output.
     std::optional<std::string> output;
@@ -32,9 +32,6 @@ struct Export_Command {
 /// Its options, each bound to where in `command` its value goes.
 Command_Grammar export_grammar(Export_Command& command);
 
-/// --format NAME, once.
-Complaint take_format(const Engine_Format*& format, const std::string& name);
-
 /// --name NAME, once: the C header's function.
 Complaint take_name(Export_Command& command, const std::string& name);
 
@@ -42,7 +39,8 @@ Complaint take_name(Export_Command& command, const std::string& name);
 /// them, with `last_joint` before the last ("fll or c").
 std::string formats_holding(bool Engine_Writer::*holds, std::string_view last_joint);
 
-/// What the chosen format cannot hold of the options given, if anything.
+/// What -o's ending does not fit, or what the chosen format cannot hold of
+/// the options given, if anything.
 std::optional<Failure> unheld_option(const Export_Command& command);
 
 Export_Command read_export_command(const std::vector<std::string>& arguments);

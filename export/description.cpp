@@ -27,24 +27,21 @@ a file cannot be read or written or the command line is wrong.
 
 Command_Grammar export_grammar(Export_Command& command) {
     Controller_Options& controller = command.controller;
-    return {
-        export_description(),
-        {{"--format", format_names(engine_formats, "|", "|"),
-          "fuzzylite's FLL, IEC 61131-7 FCL, the FIS of MATLAB and GNU Octave, or a "
-          "C header; without it, -o's extension chooses (.h for c), else FLL",
-          [&](const std::string& name) { return take_format(command.format, name); }},
-         range_option(controller),
-         keep_option(controller),
-         noted(clamp_option(controller),
-               formats_holding(&Engine_Writer::holds_clamp, " and ") + " only"),
-         noted(default_option(controller),
-               formats_holding(&Engine_Writer::holds_default, " and ") + " only"),
-         {"--name", "NAME",
-          "the C function's name, which begins every name the header defines (c "
-          "only; desired_position)",
-          [&](const std::string& name) { return take_name(command, name); }},
-         output_option(command.output)},
-        [&](const std::vector<std::string>& /*files*/) {
-            return unheld_option(command);
-        }};
+    return {export_description(),
+            {format_option(engine_formats, command.format),
+             range_option(controller),
+             keep_option(controller),
+             noted(clamp_option(controller),
+                   formats_holding(&Engine_Writer::holds_clamp, " and ") + " only"),
+             noted(default_option(controller),
+                   formats_holding(&Engine_Writer::holds_default, " and ") + " only"),
+             {"--name", "NAME",
+              "the C function's name, which begins every name the header defines (c "
+              "only; " +
+                  std::string(default_c_name) + " unless given)",
+              [&](const std::string& name) { return take_name(command, name); }},
+             output_option(command.output)},
+            [&](const std::vector<std::string>& /*files*/) {
+                return unheld_option(command);
+            }};
 }

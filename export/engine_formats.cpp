@@ -1,6 +1,7 @@
-// Writers for FLL, FCL and FIS. Rules are written with lower-case keywords
-// (`if ... is ... and ... then`), which fuzzylite's rule parser requires and
-// IEC readers accept.
+// Writers for FLL, FCL and FIS, and the table of formats, which takes the C
+// header's writer too. Rules are written with lower-case keywords (`if ...
+// is ... and ... then`), which fuzzylite's rule parser requires and IEC
+// readers accept.
 #include "export/engine_formats.h"
 
 #include "console/number_text.h"
@@ -201,15 +202,18 @@ std::string fis_text(const Engine_Source& source) {
     return text;
 }
 
+constexpr Engine_Format engine_format_rows[] = {
+    {"fll", "fuzzylite's FLL", "fll", {fll_text, true, true, false}},
+    // IEC 61131-7 has DEFAULT, but nothing that holds an input to its range.
+    {"fcl", "IEC 61131-7 FCL", "fcl", {fcl_text, false, true, false}},
+    {"fis", "the FIS of MATLAB and GNU Octave", "fis", {fis_text, false, false, false}},
+    // The header is C and C++ alike, so it takes the endings of both.
+    {"c", "a C header", "h hh hpp hxx", {c_header_text, true, true, true}},
+};
+
 } // namespace
 
-const std::array<Engine_Format, 4> engine_formats = {{
-    {"fll", {"fll", ""}, {fll_text, true, true, false}},
-    // IEC 61131-7 has DEFAULT, but nothing that holds an input to its range.
-    {"fcl", {"fcl", ""}, {fcl_text, false, true, false}},
-    {"fis", {"fis", ""}, {fis_text, false, false, false}},
-    {"c", {"h", ""}, {c_header_text, true, true, true}},
-}};
+const Format_Table<Engine_Format> engine_formats{engine_format_rows};
 
 std::string fcl_number_text(double value) {
     std::string text = number_text(value);

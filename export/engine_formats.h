@@ -7,15 +7,17 @@
 #include "console/output_format.h"
 #include "engine/controller.h"
 
-#include <array>
 #include <string>
 #include <string_view>
+
+/// The C header's function where --name gives no other.
+constexpr std::string_view default_c_name = "desired_position";
 
 /// What a format is given to write.
 struct Engine_Source {
     const Controller& controller;
     /// The C header's function, which every name it defines begins with.
-    std::string_view name = "desired_position";
+    std::string_view name = default_c_name;
     /// How rule_export was run, which a C header tells in its comment.
     std::string_view command_line = {};
 };
@@ -34,7 +36,7 @@ struct Engine_Writer {
 using Engine_Format = Output_Format<Engine_Writer>;
 
 /// FLL first: it is written when nothing chooses another.
-extern const std::array<Engine_Format, 4> engine_formats;
+extern const Format_Table<Engine_Format> engine_formats;
 
 /// number_text with a decimal point before any exponent (`1.0e+09`), as an
 /// IEC 61131-3 real literal has it.

@@ -1,5 +1,5 @@
 // rule_export: writes a rule base made by rule_writer as a fuzzy engine in
-// FLL, FCL or FIS.
+// one of the formats of its table: FLL, FCL, FIS or a C header.
 #include "export/rule_export.h"
 
 int main(int argc, char** argv) {

@@ -3,6 +3,8 @@
 
 #include "rules/situation.h"
 
+#include <algorithm>
+
 std::vector<Count> counts_of(const Rule_Base& base, const Rule_Numbers& numbers) {
     return {
         {"Rules read", std::to_string(base.rules_read())},
@@ -64,4 +66,19 @@ std::string places_listed(const Rule_Base& base, const Uses& uses,
     }
     const std::string more = more_places(uses);
     return more.empty() ? places : places.append(" ").append(more);
+}
+
+std::string counts_text(const std::vector<Count>& counts) {
+    std::size_t column = 0;
+    for (const Count& count : counts) {
+        column = std::max(column, count.label.size() + std::string_view(":  ").size());
+    }
+    std::string text;
+    for (const Count& count : counts) {
+        text.append(count.label).append(":");
+        text.append(column - count.label.size() - 1, ' ')
+            .append(count.value)
+            .append("\n");
+    }
+    return text;
 }

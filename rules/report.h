@@ -21,6 +21,10 @@ struct Count {
 /// once, and malformed lines, in that order.
 std::vector<Count> counts_of(const Rule_Base& base, const Rule_Numbers& numbers);
 
+/// The counts, a line each: the label and a colon, and the values in one
+/// column, two blanks after the longest label.
+std::string counts_text(const std::vector<Count>& counts);
+
 /// One of the conclusions that a situation's rules disagree on, and where
 /// the rules that give it stand.
 struct Given_Conclusion {

@@ -29,3 +29,21 @@ std::optional<Term> find_term(Variable variable, std::string_view text) {
     }
     return static_cast<Term>(found - table.terms);
 }
+
+std::optional<Variable> variable_named(std::string_view name) {
+    for (std::size_t place = 0; place < variable_count; ++place) {
+        const auto variable = static_cast<Variable>(place);
+        if (variable_name(variable) == name) {
+            return variable;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string csv_header() {
+    std::string line;
+    for (const Variable input : premises) {
+        line.append(variable_name(input)).append(",");
+    }
+    return line.append(variable_name(conclusion)).append("\n");
+}

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 /// A term as the user picks it from a menu, or as the batch enumerates it:
@@ -148,6 +149,23 @@ inline constexpr std::array<Variable, 4> premises = {
 
 /// What a rule concludes, from its premises.
 constexpr Variable conclusion = Variable::Desired_Position;
+
+/// Where `premise` stands among the premises, from 0; premises.size() for
+/// the conclusion.
+constexpr std::size_t premise_place(Variable premise) {
+    std::size_t place = 0;
+    while (place < premises.size() && premises.at(place) != premise) {
+        ++place;
+    }
+    return place;
+}
+
+/// The variable named exactly `name`, if there is one.
+std::optional<Variable> variable_named(std::string_view name);
+
+/// The first line of a CSV of points and their answers: the variables'
+/// names in rule order, between commas, and a line end.
+std::string csv_header();
 
 /// A batch has a rule for every Game_Score by every Game_Time.
 constexpr std::size_t rules_per_batch =

@@ -12,18 +12,9 @@
 
 namespace {
 
-std::size_t place_of(Variable input) {
-    return static_cast<std::size_t>(std::find(premises.begin(), premises.end(), input) -
-                                    premises.begin());
-}
-
 std::optional<Variable> input_named(std::string_view name) {
-    for (const Variable input : premises) {
-        if (variable_name(input) == name) {
-            return input;
-        }
-    }
-    return std::nullopt;
+    const std::optional<Variable> variable = variable_named(name);
+    return variable != conclusion ? variable : std::nullopt;
 }
 
 /// "Puck_Position, Possession, Game_Score or Game_Time", leaving out `unless`.
@@ -134,6 +125,10 @@ std::optional<Failure> held_axis(const std::vector<Hold>& holds, Variable across
 } // namespace
 
 std::optional<Failure> unfit_axes(const View_Command& command) {
+    if (std::optional<Failure> ending =
+            output_ending_fault(view_formats, command.format, command.output)) {
+        return ending;
+    }
     const Surface_Axes defaults;
     const Variable across = command.across.value_or(defaults.across);
     const Variable down = command.down.value_or(defaults.down);
@@ -155,7 +150,7 @@ Surface_Axes surface_axes(const View_Command& command,
     axes.across = command.across.value_or(axes.across);
     axes.down = command.down.value_or(axes.down);
     for (const Hold& hold : command.holds) {
-        axes.held.at(place_of(hold.input)) =
+        axes.held.at(premise_place(hold.input)) =
             hold.term
                 ? terms.at(static_cast<std::size_t>(hold.input)).at(*hold.term).peak
                 : *hold.number;

@@ -10,7 +10,6 @@
 #include "engine/surface.h"
 #include "view/view.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +18,7 @@ using View_Writer = std::string (*)(const View& view);
 using View_Format = Output_Format<View_Writer>;
 
 /// The page first: it is written when nothing chooses another.
-extern const std::array<View_Format, 2> view_formats;
+extern const Format_Table<View_Format> view_formats;
 
 const Program_Description& view_description();
 
@@ -40,13 +39,13 @@ struct View_Command {
     std::optional<Variable> across;
     std::optional<Variable> down;
     std::vector<Hold> holds;
-    bool csv = false;
+    /// Nothing where -o's ending or the default chooses.
+    const View_Format* format = nullptr;
     /// Nothing, or "-", for standard output.
     std::optional<std::string> output;
 
     const View_Format& chosen_format() const {
-        return ::chosen_format(
-            view_formats, csv ? format_named(view_formats, "csv") : nullptr, output);
+        return ::chosen_format(view_formats, format, output);
     }
 };
 
@@ -60,7 +59,8 @@ Complaint take_axis(std::optional<Variable>& axis, std::string_view option,
 /// --hold VARIABLE=VALUE, once an input: a number or a term of it.
 Complaint take_hold(std::vector<Hold>& holds, const std::string& text);
 
-/// One input on both axes, or a hold on an axis, if either is asked.
+/// An ending of -o's that another format has, one input on both axes, or a
+/// hold on an axis, if any is asked.
 std::optional<Failure> unfit_axes(const View_Command& command);
 
 /// Refuses an axis that is not an input, one input on both axes, a hold on

@@ -3,20 +3,8 @@
 
 #include "console/number_text.h"
 
-namespace {
-
-std::string header() {
-    std::string line;
-    for (const Variable input : premises) {
-        line.append(variable_name(input)).append(",");
-    }
-    return line.append(variable_name(conclusion)).append("\n");
-}
-
-} // namespace
-
 std::string csv_text(const Surfaces& surfaces) {
-    std::string text = header();
+    std::string text = csv_header();
     // About 40 bytes a line, so that the text grows in few steps.
     text.reserve(text.size() + surfaces.values.size() * 40);
     for (std::size_t point = 0; point < surfaces.values.size(); ++point) {

@@ -51,9 +51,9 @@ Command_Grammar view_grammar(View_Command& command) {
          keep_option(controller),
          clamp_option(controller),
          default_option(controller),
-         {"--csv", "", "write the surfaces' sample points as CSV instead",
-          sets(command.csv)},
-         output_option(command.output,
-                       "FILE.csv writes the CSV, FILE.html or FILE.htm the page")},
+         format_option(view_formats, command.format),
+         format_flag("--csv", "short for --format csv", view_formats, "csv",
+                     command.format),
+         output_option(command.output)},
         [&](const std::vector<std::string>& /*files*/) { return unfit_axes(command); }};
 }

@@ -114,7 +114,7 @@ std::string map_headings() {
 /// marks, then what the end colours mean.
 std::string map_legend(const Controller& controller, const Term_Colours& colours) {
     const std::vector<std::string> peaks =
-        distinct_labels(peaks_of(controller, conclusion));
+        distinct_labels(peaks_of(controller.terms_of(conclusion)));
     std::vector<Swatch> swatches;
     double swatch_width = 68;
     for (const Term term : Terms_Of(conclusion)) {

@@ -185,7 +185,7 @@ std::string input_control(const Controller& controller, Variable input) {
         (high - low) / static_cast<double>((terms.size() - 1) * steps_between_peaks));
     std::string peaks;
     const std::vector<std::string> labels =
-        distinct_labels(peaks_of(controller, input));
+        distinct_labels(peaks_of(controller.terms_of(input)));
     for (const Term term : Terms_Of(input)) {
         peaks.append(peaks.empty() ? "" : ", ")
             .append(term_text(input, term))

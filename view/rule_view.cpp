@@ -33,11 +33,13 @@ Exit_Status view_rule_base(const std::vector<std::string>& arguments,
                         console.out, console.messages);
 }
 
+constexpr View_Format view_format_rows[] = {
+    {"html", "the page", "html htm", page_text},
+    {"csv", "the surfaces' sample points as CSV", "csv", csv_of},
+};
+
 } // namespace
 
-const std::array<View_Format, 2> view_formats = {{
-    {"html", {"html", "htm"}, page_text},
-    {"csv", {"csv", ""}, csv_of},
-}};
+const Format_Table<View_Format> view_formats{view_format_rows};
 
 const Program rule_view{view_description, view_rule_base};

@@ -49,11 +49,3 @@ Panel_Inputs panel_inputs(const Surface_Grid& grid) {
             premises.at(grid.order[2]),
             {premises.at(grid.order[0]), premises.at(grid.order[1])}};
 }
-
-std::vector<double> peaks_of(const Controller& controller, Variable variable) {
-    std::vector<double> peaks;
-    for (const Triangle& term : controller.terms_of(variable)) {
-        peaks.push_back(term.peak);
-    }
-    return peaks;
-}

@@ -46,8 +46,6 @@ struct Panel_Inputs {
 
 Panel_Inputs panel_inputs(const Surface_Grid& grid);
 
-std::vector<double> peaks_of(const Controller& controller, Variable variable);
-
 /// Where a panel's cells stand in its picture, in the picture's units.
 struct Surface_Geometry {
     double left;

@@ -59,8 +59,9 @@ struct Surface_Drawing {
         : view(page), scale(colours), inputs(panel_inputs(page.surfaces.grid)),
           across_steps(distinct_labels(page.surfaces.grid.across())),
           down_steps(distinct_labels(page.surfaces.grid.down())),
-          across_peaks(distinct_labels(peaks_of(page.controller, inputs.across))),
-          down_peaks(distinct_labels(peaks_of(page.controller, inputs.down))),
+          across_peaks(
+              distinct_labels(peaks_of(page.controller.terms_of(inputs.across)))),
+          down_peaks(distinct_labels(peaks_of(page.controller.terms_of(inputs.down)))),
           digits(answer_digits(page.controller)) {
         double widest_down = 0;
         for (const Term term : Terms_Of(inputs.down)) {
@@ -275,7 +276,7 @@ struct Scale_Bar {
         : controller(drawn), scale(colours),
           reach(distinct_labels({drawn.lowest(conclusion), colours.low, colours.high,
                                  drawn.highest(conclusion)})),
-          peaks(distinct_labels(peaks_of(drawn, conclusion))),
+          peaks(distinct_labels(peaks_of(drawn.terms_of(conclusion)))),
           staggered(labels_collide(
               peaks, width / static_cast<double>(term_count(conclusion) - 1), font)),
           left(std::max(24.0, half_widest({reach.at(1), peaks.front()}) + 4)),

@@ -135,11 +135,11 @@ TEST(Output_File, is_never_one_of_the_rule_files_read_unless_it_is_a_rule_base) 
     };
     const Row rows[] = {
         {built_program("rule_export"),
-         {"-o", "rules.txt", "rules.txt"},
+         {"--format", "fll", "-o", "rules.txt", "rules.txt"},
          2,
          "rule_export: cannot write 'rules.txt': it is a rule file being exported\n"},
         {built_program("rule_view"),
-         {"-o", "./rules.txt", "rules.txt"},
+         {"--format", "html", "-o", "./rules.txt", "rules.txt"},
          2,
          "rule_view: cannot write './rules.txt': it is a rule file being viewed\n"},
         {built_program("rule_edit"), {"-o", "rules.txt", "rules.txt"}, 0, ""},

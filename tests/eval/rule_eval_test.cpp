@@ -130,6 +130,12 @@ TEST(Rule_Eval, refuses_a_wrong_command_line_with_the_usage) {
         {{"--default", "nan", "--at", "0,0,0,0", "rules.txt"},
          "bad --default 'nan': 'nan' is not a number"},
         {{"--at"}, "no value for option '--at'"},
+        {{"--explain", "--at", "0,0,0,0", "-o", "why.csv", "rules.txt"},
+         "bad -o 'why.csv': .csv is csv's ending, and the format asked for is "
+         "explanation (.csv for csv, .txt for explanation)"},
+        {{"--at", "0,0,0,0", "-o", "answers.fis", "rules.txt"},
+         "bad -o 'answers.fis': no format has the ending .fis (.csv for csv, .txt for "
+         "explanation)"},
         {{"--clamp=yes", "--at", "0,0,0,0", "rules.txt"},
          "unknown option '--clamp=yes': rule_eval knows --range, --keep, --clamp, "
          "--default, --explain, --at, --points, -o, --help and --version"},
@@ -246,6 +252,39 @@ TEST(Rule_Eval, reads_rule_files_as_the_other_programs_do) {
         EXPECT_EQ(run.status, row.status);
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.errors, row.errors);
+    }
+}
+
+TEST(Rule_Eval, answers_in_the_form_the_flag_or_the_ending_chooses) {
+    struct Row {
+        std::vector<std::string> arguments;
+        const char* output_file; ///< "" for standard output
+        const char* begins;
+    };
+    const Row rows[] = {
+        {{}, "", "Puck_Position,"},
+        {{"--explain"}, "", "At 1,0,0,0:\n"},
+        {{"--explain", "--explain"}, "", "At 1,0,0,0:\n"},
+        {{"-o", "answers.csv"}, "answers.csv", "Puck_Position,"},
+        {{"-o", "why.TXT"}, "why.TXT", "At 1,0,0,0:\n"},
+        {{"--explain", "-o", "why.log"}, "why.log", "At 1,0,0,0:\n"},
+        {{"-o", "answers"}, "answers", "Puck_Position,"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.arguments));
+        const Scratch_Folder folder;
+        std::vector<std::string> arguments = row.arguments;
+        arguments.insert(arguments.end(), {"--at", "1,0,0,0", "rules.txt"});
+
+        const In_Process_Run run =
+            run_in_process(rule_eval, folder.path(), arguments, two_passes);
+
+        EXPECT_EQ(run.status, 0) << run.errors;
+        const std::string written =
+            *row.output_file == '\0'
+                ? run.output
+                : read_file(folder.path() / row.output_file).value_or("");
+        EXPECT_EQ(written.rfind(row.begins, 0), 0U) << written;
     }
 }
 

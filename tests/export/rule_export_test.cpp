@@ -127,6 +127,12 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
          "bad --format 'FIS': the formats are fll, fcl, fis and c"},
         {{"--format", "fis", "--format=fll", "a"},
          "bad --format 'fll': a format is chosen already"},
+        {{"-o", "engine.csv", "a"},
+         "bad -o 'engine.csv': no format has the ending .csv (.fll for fll, .fcl for "
+         "fcl, .fis for fis, .h, .hh, .hpp or .hxx for c)"},
+        {{"--format", "c", "-o", "engine.FLL", "a"},
+         "bad -o 'engine.FLL': .FLL is fll's ending, and the format asked for is c "
+         "(.fll for fll, .fcl for fcl, .fis for fis, .h, .hh, .hpp or .hxx for c)"},
         {{"-o", "x", "-o", "y", "a"}, "bad -o 'y': an output file is named already"},
         {{"--range", "Game_Time", "a"},
          "bad --range 'Game_Time': expected VARIABLE=LOW:HIGH"},
@@ -347,10 +353,23 @@ TEST(Rule_Export, takes_the_format_from_the_option_then_the_extension) {
         {{"-o", "e.H", "--name=x", "a"}, "e.H", "/* x: "},
         {{"-o", "e.FCL", "a"}, "e.FCL", "FUNCTION_BLOCK "},
         {{"-o", "e.fll", "a"}, "e.fll", "Engine: "},
-        {{"-o", "e.txt", "a"}, "e.txt", "Engine: "},
+        // An ending that no format has, or another format's than the one
+        // asked for, is refused.
+        {{"-o", "e.txt", "a"}, "", ""},
         {{"-o", "fis", "a"}, "fis", "Engine: "},
+        {{"-o", ".fis", "a"}, ".fis", "Engine: "},
         {{"-o", "e.fis/", "a"}, "", ""},
-        {{"--format", "fll", "-o", "e.fis", "a"}, "e.fis", "Engine: "},
+        {{"--format", "fll", "-o", "e.fis", "a"}, "", ""},
+        {{"--format", "fcl", "-o", "e.txt", "a"}, "e.txt", "FUNCTION_BLOCK "},
+        // The ending is what follows the last dot of the name.
+        {{"-o", "./e.fis", "a"}, "e.fis", "[System]\n"},
+        {{"-o", "e.v2.fcl", "a"}, "e.v2.fcl", "FUNCTION_BLOCK "},
+        // The header is C's and C++'s.
+        {{"-o", "e.hpp", "a"}, "e.hpp", "/* desired_position: "},
+        {{"-o", "e.hh", "a"}, "e.hh", "/* desired_position: "},
+        {{"-o", "e.hxx", "a"}, "e.hxx", "/* desired_position: "},
+        {{"-o", "e.c", "a"}, "", ""},
+        {{"-o", "e.csv", "a"}, "", ""},
         {{"-o", "-a", "--", "-o"}, "-a", "Engine: "},
     };
     for (const Row& row : rows) {

@@ -15,7 +15,7 @@ namespace {
 const std::string usage =
     "usage: rule_view [--across VARIABLE] [--down VARIABLE] [--hold VARIABLE=VALUE]... "
     "[--range VARIABLE=LOW:HIGH]... [--keep first|last] [--clamp] [--default VALUE] "
-    "[--csv] [-o FILE] FILE...\n"
+    "[--format html|csv] [--csv] [-o FILE] FILE...\n"
     "       rule_view --help | --version\n";
 
 const std::string csv_header =
@@ -75,6 +75,12 @@ TEST(Rule_View, answers_with_the_status_and_messages_of_every_reader) {
          {"--keep", "middle", "a"},
          2,
          "rule_view: bad --keep 'middle': keep first or last\n" + usage},
+        {"an_ending_of_no_format",
+         {"-o", "page.txt", "a"},
+         2,
+         "rule_view: bad -o 'page.txt': no format has the ending .txt (.html or .htm "
+         "for html, .csv for csv)\n" +
+             usage},
         {"output_onto_a_rule_file",
          {"-o", "./a", "a"},
          2,
@@ -181,6 +187,16 @@ TEST(Rule_View, refuses_axes_and_holds_that_do_not_fit_with_the_usage) {
         {"a_hold_without_a_value",
          {"--hold", "Possession"},
          "bad --hold 'Possession': expected VARIABLE=VALUE"},
+        {"an_ending_of_the_other_format",
+         {"--csv"},
+         "bad -o 'page.html': .html is html's ending, and the format asked for is csv "
+         "(.html or .htm for html, .csv for csv)"},
+        {"two_formats",
+         {"--csv", "--format=html"},
+         "bad --format 'html': a format is chosen already"},
+        {"a_format_of_no_row",
+         {"--format", "svg"},
+         "bad --format 'svg': the formats are html and csv"},
         {"a_hold_of_the_output",
          {"--hold", "Desired_Position=DOFF"},
          "bad --hold 'Desired_Position=DOFF': the inputs are Puck_Position, "
@@ -368,11 +384,13 @@ TEST(Rule_View, writes_the_csv_when_asked_or_when_the_file_is_named_so) {
     const Scratch_Folder folder;
 
     const In_Process_Run asked = view_in(folder, {"--csv", "a"});
+    const In_Process_Run asked_twice = view_in(folder, {"--format=csv", "--csv", "a"});
     const In_Process_Run named = view_in(folder, {"-o", "surfaces.csv", "a"});
     const In_Process_Run page = view_in(folder, {"-o", "page.htm", "a"});
 
-    EXPECT_EQ(asked.status + named.status + page.status, 0);
+    EXPECT_EQ(asked.status + asked_twice.status + named.status + page.status, 0);
     EXPECT_EQ(asked.output.substr(0, csv_header.size()), csv_header);
+    EXPECT_EQ(asked_twice.output, asked.output);
     EXPECT_EQ(named.output, "");
     EXPECT_EQ(read_file(folder.path() / "surfaces.csv"), asked.output);
     EXPECT_EQ(read_file(folder.path() / "page.htm").value_or("").substr(0, 15),

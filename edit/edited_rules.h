@@ -4,6 +4,7 @@
 
 #include "edit/pattern.h"
 #include "rules/rule_base.h"
+#include "rules/situation.h"
 
 #include <array>
 #include <bitset>
@@ -20,8 +21,8 @@ struct Edit {
 };
 
 struct Edited_Rules {
-    /// By situation; nothing where no rule is left.
-    std::array<std::optional<Term>, situation_count> conclusions{};
+    /// Nothing where no rule is left.
+    Situation_Conclusions conclusions{};
     /// The situations some edit matched, which their rules no longer decide.
     std::bitset<situation_count> edited;
 };
@@ -30,7 +31,3 @@ struct Edited_Rules {
 /// so that a pattern's fifth word meets what the edits before it left.
 Edited_Rules edit_rules(const Rule_Base& base, Keep keep,
                         const std::vector<Edit>& edits);
-
-/// A rule line for each situation that has a conclusion, in situation order,
-/// numbered on from `start` as rule_writer numbers.
-std::string rule_lines(const Edited_Rules& rules, std::int32_t start);

@@ -8,6 +8,7 @@
 #include "edit/edit_plan.h"
 #include "rules/report.h"
 #include "rules/rule_files.h"
+#include "rules/rule_line.h"
 #include "rules/situation.h"
 
 namespace {
@@ -61,9 +62,9 @@ Exit_Status edit_rule_base(const std::vector<std::string>& arguments,
     if (command.dry_run) {
         return print(edit_plan(read.base, keep, rules), console.out, console.messages);
     }
-    const Exit_Status status =
-        write_output(command.output, rule_lines(rules, command.start.value_or(0)),
-                     console.out, console.messages);
+    const Exit_Status status = write_output(
+        command.output, rule_lines(rules.conclusions, command.start.value_or(0)),
+        console.out, console.messages);
     if (status == Exit_Status::sound) {
         tell_conflicts(read.base, rules, keep, console.messages);
     }

@@ -75,18 +75,7 @@ Evaluator::Evaluator(const Controller& controller)
 }
 
 double Evaluator::input_value(std::size_t premise, double value) const {
-    if (!clamp_) {
-        return value;
-    }
-    // fuzzylite's lock-range bounds without its tolerance; NaN stays NaN.
-    const std::vector<Triangle>& terms = premise_terms_.at(premise);
-    if (value > terms.back().peak) {
-        return terms.back().peak;
-    }
-    if (value < terms.front().peak) {
-        return terms.front().peak;
-    }
-    return value;
+    return clamp_ ? clamped(premise_terms_.at(premise), value) : value;
 }
 
 void Evaluator::hold_terms(std::size_t premise, double value, Held_Terms& held) const {

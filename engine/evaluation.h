@@ -20,10 +20,7 @@ std::vector<double> centroid_midpoints(const Controller& controller);
 
 /// A premise term with a degree that may fire a rule: above 0 beyond
 /// fuzzylite's tolerance, or NaN, which counts for nothing in a strength.
-struct Held_Term {
-    Term term;
-    double degree;
-};
+using Held_Term = Term_Degree;
 
 /// The most terms any variable has.
 constexpr std::size_t most_terms = [] {

@@ -58,3 +58,35 @@ std::vector<double> peaks_of(const std::vector<Triangle>& terms) {
                    [](const Triangle& triangle) { return triangle.peak; });
     return peaks;
 }
+
+double clamped(const std::vector<Triangle>& terms, double value) {
+    if (value > terms.back().peak) {
+        return terms.back().peak;
+    }
+    if (value < terms.front().peak) {
+        return terms.front().peak;
+    }
+    return value;
+}
+
+std::optional<Term_Degree> strongest_term(const std::vector<Triangle>& terms,
+                                          double value) {
+    std::optional<Term_Degree> strongest;
+    double highest = 0.0;
+    for (std::size_t term = 0; term < terms.size(); ++term) {
+        const double degree = membership(terms[term], value);
+        if (clearly_above(degree, highest)) {
+            strongest = Term_Degree{static_cast<Term>(term), degree};
+            highest = degree;
+        }
+    }
+    return strongest;
+}
+
+std::optional<Term> nearest_term(const std::vector<Triangle>& terms, double value) {
+    // Within the range the peak nearest is the term of highest membership,
+    // since neighbouring triangles fall as they rise, evenly.
+    const std::optional<Term_Degree> strongest =
+        strongest_term(terms, clamped(terms, value));
+    return strongest ? std::optional<Term>(strongest->term) : std::nullopt;
+}

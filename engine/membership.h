@@ -69,6 +69,27 @@ inline double membership(const Triangle& triangle, double x) {
     return (triangle.right_foot - x) / (triangle.right_foot - triangle.peak);
 }
 
+/// `value` taken into the range of `terms`, from the first peak to the last,
+/// as fuzzylite's lock-range takes it: without its tolerance; NaN stays NaN.
+double clamped(const std::vector<Triangle>& terms, double value);
+
+/// A term and its degree of membership at a value.
+struct Term_Degree {
+    Term term;
+    double degree;
+};
+
+/// The term of highest membership at `value`, as fuzzylite's
+/// highestMembership names it: a later term only where its degree is clearly
+/// higher, so that equal degrees go to the lower menu code. Nothing where no
+/// degree is clearly above 0, NaN included.
+std::optional<Term_Degree> strongest_term(const std::vector<Triangle>& terms,
+                                          double value);
+
+/// The term whose peak lies nearest `value`, the lower on a tie; nothing for
+/// NaN. Beyond the range, the term at its nearest end.
+std::optional<Term> nearest_term(const std::vector<Triangle>& terms, double value);
+
 /// Peaks at 0, 1, 2, ... in menu order.
 Peak_Span default_span(Variable variable);
 

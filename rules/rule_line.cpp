@@ -156,6 +156,19 @@ void format_rule_line(std::string& line_buffer, const Rule& rule) {
     line_buffer.append(line, static_cast<std::size_t>(at - line));
 }
 
+std::string rule_lines(const Situation_Conclusions& conclusions, std::int32_t start) {
+    std::string lines;
+    std::int32_t number = start;
+    for (std::size_t situation = 0; situation < situation_count; ++situation) {
+        if (const std::optional<Term> decided = conclusions.at(situation)) {
+            format_rule_line(lines,
+                             rule_for(number, situation_at(situation), *decided));
+            number = rule_number_after(number, 1);
+        }
+    }
+    return lines;
+}
+
 Parsed_Rule_Line parse_rule_line(std::string_view line) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);

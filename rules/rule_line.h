@@ -4,6 +4,7 @@
 
 #include "rules/rule.h"
 #include "rules/rule_vocabulary.h"
+#include "rules/situation.h"
 
 #include <array>
 #include <cstdint>
@@ -44,6 +45,10 @@ static_assert(longest_rule_line == 149, "the longest line, counted by hand");
 /// Appends the line of `rule`, ending in a line end, to `line_buffer`;
 /// throws std::out_of_range for a code outside its variable.
 void format_rule_line(std::string& line_buffer, const Rule& rule);
+
+/// A rule line for each situation that has a conclusion, in situation order,
+/// numbered on from `start` as rule_writer numbers.
+std::string rule_lines(const Situation_Conclusions& conclusions, std::int32_t start);
 
 /// A rule read from a line, or what is wrong with the line.
 struct Parsed_Rule_Line {

@@ -7,10 +7,15 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 /// A situation's premise terms, in rule order.
 using Situation = std::array<Term, premises.size()>;
+
+/// By situation, the one Desired_Position a rule base gives it; nothing where
+/// it gives none.
+using Situation_Conclusions = std::array<std::optional<Term>, situation_count>;
 
 /// The situation a rule speaks to.
 Situation situation_of(const Rule& rule);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -56,6 +57,49 @@ TEST(Membership, FollowsFuzzyliteWithinItsTolerance) {
         EXPECT_NEAR(membership(triangle, row.x), row.expected, 1e-15) << row.name;
     }
     EXPECT_TRUE(std::isnan(membership(triangle, nan)));
+}
+
+TEST(Membership, NamesTheStrongestAndTheNearestTermAsFuzzyliteWould) {
+    const std::vector<Triangle> puck =
+        default_terms().at(static_cast<std::size_t>(Variable::Puck_Position));
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        double x;
+        std::optional<Term> strongest;
+        double degree;
+        std::optional<Term> nearest;
+    };
+    // DDEF is 0, SDEF 1, ..., DOFF 6, each at its own peak.
+    const Case cases[] = {
+        {"at a peak", 3.0, 3, 1.0, 3},
+        {"nearer a peak", 3.25, 3, 0.75, 3},
+        {"half-way: the lower code", 4.5, 4, 0.5, 4},
+        {"within the tolerance past half-way: still the lower code", 4.5 + 4e-7, 4,
+         0.4999996, 4},
+        {"beyond the tolerance past half-way", 4.5 + 2e-6, 5, 0.500002, 5},
+        {"at the first peak", 0.0, 0, 1.0, 0},
+        {"in the outer half of the last triangle", 6.5, 6, 0.5, 6},
+        {"at the outer foot: no term", 7.0, std::nullopt, 0.0, 6},
+        {"within the tolerance of the outer foot: no term", -1.0 + 5e-7, std::nullopt,
+         0.0, 0},
+        {"far beyond", infinity, std::nullopt, 0.0, 6},
+        {"far below", -infinity, std::nullopt, 0.0, 0},
+        {"nan", nan, std::nullopt, 0.0, std::nullopt},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::optional<Term_Degree> strongest = strongest_term(puck, row.x);
+        ASSERT_EQ(strongest.has_value(), row.strongest.has_value());
+        if (strongest) {
+            EXPECT_EQ(strongest->term, *row.strongest);
+            EXPECT_NEAR(strongest->degree, row.degree, 1e-12);
+        }
+        EXPECT_EQ(nearest_term(puck, row.x), row.nearest);
+    }
+    EXPECT_EQ(clamped(puck, 9.0), 6.0);
+    EXPECT_EQ(clamped(puck, -infinity), 0.0);
+    EXPECT_TRUE(std::isnan(clamped(puck, nan)));
 }
 
 TEST(Controller, AnswersNothingForAnEmptyRuleBase) {

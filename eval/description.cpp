@@ -46,7 +46,9 @@ Command_Grammar eval_grammar(Eval_Command& command) {
           Repeats::yes},
          {"--points", "FILE",
           "evaluate at each line of FILE (\"-\" is standard input): a point a "
-          "line, an optional header naming the four inputs, blank lines passed over",
+          "line, an optional header naming the four inputs, blank lines passed over; "
+          "a fifth value, as in rule_eval's own CSV, is passed over unless --score "
+          "asks for it",
           [&](const std::string& name) {
               return take_points_file(command.points, name);
           }},

@@ -5,32 +5,22 @@
 
 #include "console/command_line.h"
 #include "engine/evaluation.h"
+#include "engine/value_line.h"
 
 #include <array>
-#include <optional>
 #include <string_view>
-
-/// One input as written: a term stands for its peak, which --range moves,
-/// so it is kept as the term until the controller is known.
-struct Point_Value {
-    std::optional<Term> term;
-    double number = 0.0;
-    /// The number as read, where it is already as number_text writes it, so
-    /// that a writer copies it rather than writing it again; a view of the
-    /// text read, good only while that text lives; empty otherwise.
-    std::string_view written;
-};
 
 using Point = std::array<Point_Value, premises.size()>;
 
-/// Takes "P,S,C,T" into `point`; what is wrong with it, if anything.
-Complaint read_point(std::string_view text, Point& point);
+/// Takes "P,S,C,T" into `point`; what is wrong with it, if anything. Given
+/// `fifth`, a line may hold a fifth value, as rule_eval's own CSV does: its
+/// text goes there, unread, and is empty where there is none.
+Complaint read_point(std::string_view text, Point& point,
+                     std::string_view* fifth = nullptr);
 
-/// Whether `line` names the four inputs in rule order, as a CSV header does.
+/// Whether `line` names the four inputs in rule order, as a CSV header does,
+/// or all five variables.
 bool is_header(std::string_view line);
-
-/// Whether `line` holds nothing but blanks.
-bool is_blank(std::string_view line);
 
 /// The inputs the point stands for in `controller`.
 Inputs inputs_of(const Point& point, const Controller& controller);

@@ -202,7 +202,9 @@ Exit_Status answer_file(const Points_File& file, const std::string& name,
             continue;
         }
         Point point{};
-        const Complaint complaint = read_point(line, point);
+        // A fifth value, as this program's own CSV writes, is passed over.
+        std::string_view fifth;
+        const Complaint complaint = read_point(line, point, &fifth);
         if (!complaint.empty()) {
             answers.pass_on();
             console.messages.tell(

@@ -295,4 +295,13 @@ TEST(Rule_Eval, reads_rules_from_standard_input) {
     EXPECT_EQ(run.output, header + "1,0,0,0,3.0000000000000004\n");
 }
 
+TEST(Rule_Eval, takes_its_own_answers_back_as_points) {
+    std::map<std::string, std::string> files = two_passes;
+    files["answers.csv"] = header + "1,0,0,0,3.0000000000000004\n0,0,0,0,nan\n";
+    const In_Process_Run run =
+        evaluate({"--keep", "last", "--points", "answers.csv", "rules.txt"}, files);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.output, header + "1,0,0,0,3.0000000000000004\n0,0,0,0,nan\n");
+}
+
 } // namespace

@@ -105,7 +105,8 @@ std::optional<Failure> whole_line_fault(const Command_Grammar& grammar,
                        program.name + " asks for its file names"};
     }
     if (takes_files && files.empty()) {
-        return Failure{"cannot " + program.action, std::nullopt, "no rule file named"};
+        return Failure{"cannot " + program.action, std::nullopt,
+                       "no " + program.files.kind + " named"};
     }
     return grammar.whole ? grammar.whole(files) : std::nullopt;
 }

@@ -98,7 +98,7 @@ std::string usage_text(const Command_Grammar& grammar) {
         line.append(" [").append(label_of(option)).append("]");
         line.append(option.repeats == Repeats::yes ? "..." : "");
     }
-    line.append(takes_files ? " FILE...\n" : "\n");
+    line.append(takes_files ? " " + program.files.word + "...\n" : "\n");
     return line + "       " + program.name + " --help | --version\n";
 }
 

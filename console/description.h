@@ -46,6 +46,12 @@ enum class Takes_Files : bool { no, yes };
 /// quietly, as it ends a filter, or makes a write fail and be told.
 enum class Reader_Gone : bool { ends_it, is_a_failed_write };
 
+/// The files a program reads: rule files for most.
+struct Files_Taken {
+    std::string word = "FILE";
+    std::string kind = "rule file";
+};
+
 struct Program_Description {
     std::string name;
     /// What it does, as in "cannot check: no rule file named" and "cannot
@@ -57,6 +63,9 @@ struct Program_Description {
     std::string about = {};
     std::string after = {};
     Reader_Gone reader_gone = Reader_Gone::ends_it;
+    /// What its files are, as its usage names them ("FILE...") and as
+    /// "cannot check: no rule file named" tells their absence.
+    Files_Taken files = {};
 };
 
 /// What a program takes on its command line: its options in the order its

@@ -1,0 +1,171 @@
+// The learner's reading of the play, a row at a time as it comes, so that
+// memory stays flat; then the rules, or the account, written whole at the
+// end, so that nothing is written on bad input.
+#include "learn/rule_learn.h"
+
+#include "console/output_file.h"
+#include "console/shown_text.h"
+#include "engine/value_line.h"
+#include "learn/account.h"
+#include "learn/command_line.h"
+#include "learn/play.h"
+#include "rules/line_reader.h"
+#include "rules/rule_line.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+/// A play file open for reading, or why it cannot be read: a folder opens,
+/// and fails only at its first read, so that is told before.
+struct Play_File {
+    Descriptor owned;
+    int descriptor = -1;
+    std::error_code error;
+};
+
+Play_File open_play(const std::string& name, const Console& console) {
+    Play_File file;
+    if (name == "-") {
+        file.descriptor = console.input;
+    } else {
+        file.owned.reset(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+        file.descriptor = file.owned.get();
+    }
+    struct stat status {};
+    if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0) {
+        file.error = last_system_error();
+    } else if (S_ISDIR(status.st_mode)) {
+        file.error = std::make_error_code(std::errc::is_a_directory);
+    }
+    return file;
+}
+
+/// Whether every play file can be read, and what is written does not
+/// overwrite one; each that fails is told.
+bool play_can_be_read(const Learn_Command& command, const Console& console) {
+    std::vector<File_Identity> read;
+    bool readable = true;
+    for (const std::string& name : command.arguments.files) {
+        const Play_File file = open_play(name, console);
+        if (file.error) {
+            console.messages.tell({"cannot read", name, file.error.message()});
+            readable = false;
+        } else if (const auto identity = regular_file_on(file.descriptor)) {
+            read.push_back(*identity);
+        }
+    }
+    if (!readable) {
+        return false;
+    }
+    const std::optional<std::string>& output = command.output;
+    if (output && !is_standard_output(*output) && names_one_of(*output, read)) {
+        console.messages.tell(
+            {"cannot write", *output, "it is a play file being read"});
+        return false;
+    }
+    const std::optional<File_Identity> standard_output =
+        regular_file_on(console.output);
+    if ((!output || is_standard_output(*output)) && standard_output &&
+        std::find(read.begin(), read.end(), *standard_output) != read.end()) {
+        console.messages.tell({"cannot write standard output", std::nullopt,
+                               "it is a play file being read"});
+        return false;
+    }
+    return true;
+}
+
+class Play_Reading {
+public:
+    Play_Reading(const Learn_Command& command, Learner& learner, Play_Labels& labels,
+                 const Console& console)
+        : terms_(membership_functions(command.controller.spans)), learner_(learner),
+          labels_(labels), console_(console) {}
+
+    /// Reads one file's rows into the learner; nothing, or the status to stop
+    /// with.
+    std::optional<Exit_Status> read(const std::string& name);
+
+private:
+    Membership_Functions terms_;
+    Learner& learner_;
+    Play_Labels& labels_;
+    const Console& console_;
+};
+
+std::optional<Exit_Status> Play_Reading::read(const std::string& name) {
+    const Play_File file = open_play(name, console_);
+    if (file.error) {
+        console_.messages.tell({"cannot read", name, file.error.message()});
+        return Exit_Status::failed;
+    }
+    labels_.push_back(name == "-" ? "<stdin>" : shown(name));
+    Line_Reader lines(file.descriptor);
+    std::string_view line;
+    Rule_Place place{labels_.size() - 1, 0, 0};
+    bool begun = false;
+    Play_Row row{};
+    while (lines.next(line)) {
+        ++place.line;
+        if (place.line == 1) {
+            line = without_byte_order_mark(line);
+        }
+        if (is_blank(line)) {
+            continue;
+        }
+        const bool first = !begun;
+        begun = true;
+        if (first && is_play_header(line)) {
+            continue;
+        }
+        const Complaint complaint = read_play_row(line, terms_, row);
+        if (!complaint.empty()) {
+            console_.messages.tell({labels_.back() + ":" + std::to_string(place.line),
+                                    std::nullopt, complaint});
+            return Exit_Status::faulty;
+        }
+        (void)learner_.take(row, place);
+    }
+    if (lines.error() != 0) {
+        console_.messages.tell(
+            {"cannot read", name, system_error_from(lines.error()).message()});
+        return Exit_Status::failed;
+    }
+    return std::nullopt;
+}
+
+Exit_Status learn_rules(const std::vector<std::string>& arguments,
+                        const Console& console) {
+    const Learn_Command command = read_learn_command(arguments);
+    if (const auto settled = settled_by_command_line(command.arguments, console)) {
+        return *settled;
+    }
+    if (!play_can_be_read(command, console)) {
+        return Exit_Status::failed;
+    }
+    Learner learner(membership_functions(command.controller.spans),
+                    command.controller.clamp);
+    Play_Labels labels;
+    Play_Reading reading(command, learner, labels, console);
+    for (const std::string& name : command.arguments.files) {
+        if (const auto stop = reading.read(name)) {
+            return *stop;
+        }
+    }
+    const std::string text =
+        command.explain ? disagreements(learner, labels)
+                        : rule_lines(learner.learned(), command.start.value_or(0));
+    const Exit_Status status =
+        write_output(command.output, text, console.out, console.messages);
+    if (status == Exit_Status::sound) {
+        for (const std::string& line : summary(learner, labels)) {
+            console.messages.tell({line, std::nullopt, ""});
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+const Program rule_learn{learn_description, learn_rules};

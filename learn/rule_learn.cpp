@@ -119,7 +119,12 @@ std::optional<Exit_Status> Play_Reading::read(const std::string& name) {
         if (first && is_play_header(line)) {
             continue;
         }
-        const Complaint complaint = read_play_row(line, terms_, row);
+        // The line reader keeps the start of a longer line, which could read
+        // as a shorter row.
+        const Complaint complaint =
+            line.size() >= longest_kept_line
+                ? "line longer than " + std::to_string(longest_kept_line - 1) + " bytes"
+                : read_play_row(line, terms_, row);
         if (!complaint.empty()) {
             console_.messages.tell({labels_.back() + ":" + std::to_string(place.line),
                                     std::nullopt, complaint});

@@ -180,6 +180,12 @@ TEST(Rule_Learn, writes_nothing_from_play_it_cannot_read_whole) {
          1,
          "rule_learn: play.csv:2: 'Puck_Position' is neither a number nor a "
          "Puck_Position term\n"},
+        {"a line longer than the line reader keeps",
+         {{"play.csv",
+           good + "1,0,0,0," + std::string(std::size_t{1} << 20U, '0') + "3\n"}},
+         {"-o", "out.txt", "play.csv"},
+         1,
+         "rule_learn: play.csv:2: line longer than 1048575 bytes\n"},
         {"a missing file and a folder",
          {{"play.csv", good}},
          {"-o", "out.txt", "missing.csv", "play.csv", "."},

@@ -179,6 +179,10 @@ double Evaluator::answer(const Strengths& strengths) const {
 }
 
 double Evaluator::evaluate(const Inputs& inputs) const {
+    return answer_at(inputs).value;
+}
+
+Evaluator::Answer Evaluator::answer_at(const Inputs& inputs) const {
     Held held;
     for (std::size_t premise = 0; premise < premises.size(); ++premise) {
         hold_terms(premise, input_value(premise, inputs.at(premise)), held.at(premise));
@@ -186,7 +190,7 @@ double Evaluator::evaluate(const Inputs& inputs) const {
     Strengths strengths{};
     for_each_firing(held,
                     [&](const Firing& firing) { add_strength(firing, strengths); });
-    return answer(strengths);
+    return {answer(strengths), any_fired(strengths)};
 }
 
 Evaluation Evaluator::evaluate_in_detail(const Inputs& inputs) const {

@@ -80,6 +80,14 @@ public:
     /// fuzzylite.
     double evaluate(const Inputs& inputs) const;
 
+    /// The answer, and whether a rule fired for it, which a default answer
+    /// alone does not show.
+    struct Answer {
+        double value;
+        bool fired;
+    };
+    Answer answer_at(const Inputs& inputs) const;
+
     /// The same answer, with every step that led to it.
     Evaluation evaluate_in_detail(const Inputs& inputs) const;
 

@@ -2,6 +2,7 @@
 #include "eval/answer_forms.h"
 
 #include "console/number_text.h"
+#include "eval/score.h"
 
 namespace {
 
@@ -49,6 +50,48 @@ private:
     std::size_t points_ = 0;
 };
 
+/// The score of the answers against the positions taken, told once every
+/// row is read. Its rows come from a points file only: --at gives no
+/// position taken.
+class Scored_Answers final : public Answer_Form {
+public:
+    explicit Scored_Answers(const Explained_Controller& explained)
+        : explained_(explained) {}
+
+    void answer(const Point& /*point*/, std::string& /*text*/) override {}
+
+    Complaint answer_line(const Point_Line& line, std::string& /*text*/) override {
+        if (line.fifth.empty()) {
+            return "expected a fifth value, the Desired_Position taken, to score";
+        }
+        double taken = 0.0;
+        Complaint complaint =
+            read_position_taken(line.fifth, explained_.controller, taken);
+        if (!complaint.empty()) {
+            return complaint;
+        }
+        if (!score_) {
+            score_ = std::make_unique<Score>(explained_.controller,
+                                             explained_.base.situations_covered(),
+                                             std::string(line.file));
+        }
+        score_->add(explained_.evaluator.answer_at(
+                        inputs_of(line.point, explained_.controller)),
+                    taken, line.number);
+        return {};
+    }
+
+    void finish(std::string& text) override {
+        const Score empty(explained_.controller, explained_.base.situations_covered(),
+                          "");
+        text.append((score_ ? *score_ : empty).report());
+    }
+
+private:
+    const Explained_Controller& explained_;
+    std::unique_ptr<Score> score_;
+};
+
 template <typename Form>
 std::unique_ptr<Answer_Form> answers_as(const Explained_Controller& explained) {
     return std::make_unique<Form>(explained);
@@ -59,6 +102,8 @@ constexpr Answer_Format answer_format_rows[] = {
      answers_as<Csv_Answers>},
     {"explanation", "for a person, why each answer is what it is", "txt",
      answers_as<Explained_Answers>},
+    {"score", "how well the answers match the positions taken, for a person", "txt",
+     answers_as<Scored_Answers>},
 };
 
 } // namespace
@@ -66,5 +111,10 @@ constexpr Answer_Format answer_format_rows[] = {
 void Answer_Form::start(std::string& /*text*/) {}
 
 void Answer_Form::finish(std::string& /*text*/) {}
+
+Complaint Answer_Form::answer_line(const Point_Line& line, std::string& text) {
+    answer(line.point, text);
+    return {};
+}
 
 const Format_Table<Answer_Format> answer_formats{answer_format_rows};

@@ -8,8 +8,19 @@
 #include "eval/explanation.h"
 #include "eval/points.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+
+/// A line of the points file, as read.
+struct Point_Line {
+    const Point& point;
+    std::string_view fifth;
+    /// The file, as messages show it, and the line's number from 1.
+    std::string_view file;
+    std::uint64_t number;
+};
 
 class Answer_Form {
 public:
@@ -24,6 +35,10 @@ public:
     virtual void start(std::string& text);
     /// Appends the answer at `point`.
     virtual void answer(const Point& point, std::string& text) = 0;
+    /// Answers a line of the points file: its point, its fifth value as
+    /// written ("" where it has none) and its place. What is wrong with the
+    /// line for this form, if anything: a score needs the fifth value.
+    virtual Complaint answer_line(const Point_Line& line, std::string& text);
     /// Appends what stands after the last answer, once every point is
     /// answered.
     virtual void finish(std::string& text);

@@ -28,6 +28,13 @@ Complaint take_points_file(std::optional<std::string>& points,
 
 std::optional<Failure> missing_or_doubled(const Eval_Command& command,
                                           const std::vector<std::string>& files) {
+    if (&command.chosen_form() == format_named(answer_formats, "score") &&
+        (!command.points || !command.at.empty())) {
+        return Failure{"cannot score", std::nullopt,
+                       command.points
+                           ? "--at gives no position taken; score a --points file"
+                           : "no play given (--points FILE)"};
+    }
     if (command.at.empty() && !command.points) {
         return Failure{"cannot evaluate", std::nullopt,
                        "no point given (--at or --points)"};

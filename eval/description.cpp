@@ -41,6 +41,12 @@ Command_Grammar eval_grammar(Eval_Command& command) {
                      "instead of the CSV, tell for each point the terms that hold, the "
                      "rules that fire and why the answer is what it is",
                      answer_formats, "explanation", command.form),
+         format_flag(
+             "--score",
+             "instead of the CSV, score the answers against the position taken, "
+             "each --points line's fifth value: the rows answered, the errors, "
+             "and the agreement by term",
+             answer_formats, "score", command.form),
          {"--at", "P,S,C,T", "evaluate at this point",
           [&](const std::string& point) { return take_point(command.at, point); },
           Repeats::yes},

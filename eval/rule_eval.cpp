@@ -109,6 +109,11 @@ public:
         form_->answer(point, answers_.row());
         answers_.row_done();
     }
+    Complaint answer_line(const Point_Line& line) {
+        Complaint complaint = form_->answer_line(line, answers_.row());
+        answers_.row_done();
+        return complaint;
+    }
     void finish() {
         form_->finish(answers_.row());
         answers_.row_done();
@@ -202,16 +207,19 @@ Exit_Status answer_file(const Points_File& file, const std::string& name,
             continue;
         }
         Point point{};
-        // A fifth value, as this program's own CSV writes, is passed over.
+        // A fifth value, as this program's own CSV writes, is passed over
+        // unless the form asks for it.
         std::string_view fifth;
-        const Complaint complaint = read_point(line, point, &fifth);
+        Complaint complaint = read_point(line, point, &fifth);
+        if (complaint.empty()) {
+            complaint = answering.answer_line({point, fifth, file.label, number});
+        }
         if (!complaint.empty()) {
             answers.pass_on();
             console.messages.tell(
                 {file.label + ":" + std::to_string(number), std::nullopt, complaint});
             return Exit_Status::faulty;
         }
-        answering.answer(point);
     }
     if (lines.error() != 0) {
         answers.pass_on();

@@ -2,6 +2,8 @@
 // program run on a data file of points.
 #include "reference_points.h"
 
+#include "console/number_text.h"
+
 #include "program_run.h"
 #include "scratch_folder.h"
 
@@ -127,6 +129,56 @@ std::vector<double> fuzzylite_answers(const std::filesystem::path& folder,
                                  std::to_string(points.size()) + " points");
     }
     return answers;
+}
+
+std::vector<std::string> rink_options() {
+    return {"--range=Puck_Position=0:200", "--range=Game_Time=0:60",
+            "--range=Desired_Position=-100:100"};
+}
+
+Peak_Spans rink_spans() {
+    Peak_Spans spans;
+    spans.at(static_cast<std::size_t>(Variable::Puck_Position)) = Peak_Span{0, 200};
+    spans.at(static_cast<std::size_t>(Variable::Game_Time)) = Peak_Span{0, 60};
+    spans.at(static_cast<std::size_t>(Variable::Desired_Position)) =
+        Peak_Span{-100, 100};
+    return spans;
+}
+
+std::string exported_engine(const std::filesystem::path& folder,
+                            const std::vector<Pass>& passes,
+                            const std::vector<std::string>& options) {
+    const Run_Result written =
+        run_program({built_program("rule_writer"), {}, folder, session_for(passes)});
+    std::vector<std::string> arguments = options;
+    arguments.emplace_back("rules.txt");
+    const Run_Result exported =
+        run_program({built_program("rule_export"), arguments, folder});
+    if (written.status != 0 || exported.status != 0) {
+        throw std::runtime_error("cannot export the rule base: " + written.errors +
+                                 exported.errors);
+    }
+    return exported.output;
+}
+
+std::string with_clamp_and_default(const std::string& engine, bool clamp,
+                                   const std::optional<double>& default_value) {
+    std::istringstream lines(engine);
+    std::string line;
+    std::string text;
+    bool input = false;
+    while (std::getline(lines, line)) {
+        input =
+            line.rfind("InputVariable:", 0) == 0 || (input && line.rfind("  ", 0) == 0);
+        if (input && clamp && line == "  lock-range: false") {
+            line = "  lock-range: true";
+        }
+        if (default_value && line == "  default: nan") {
+            line = "  default: " + number_text(*default_value);
+        }
+        text.append(line).append("\n");
+    }
+    return text;
 }
 
 std::string point_text(const Inputs& point) {

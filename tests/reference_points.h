@@ -6,7 +6,11 @@
 #include "engine/controller.h"
 #include "engine/evaluation.h"
 
+#include "writer_sessions.h"
+
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,25 @@ std::vector<Inputs> reference_points(const Controller& controller);
 std::vector<double> fuzzylite_answers(const std::filesystem::path& folder,
                                       const std::string& engine,
                                       const std::vector<Inputs>& points);
+
+/// The rink in feet, the game in minutes and the position from -100 to
+/// 100: ranges whose peaks are not whole numbers, as --range options and as
+/// the spans they set.
+std::vector<std::string> rink_options();
+Peak_Spans rink_spans();
+
+/// Has the built rule_writer write `passes` into `folder`'s rules.txt and
+/// the built rule_export export it with `options`; its FLL. Throws
+/// std::runtime_error, saying why, when either fails.
+std::string exported_engine(const std::filesystem::path& folder,
+                            const std::vector<Pass>& passes,
+                            const std::vector<std::string>& options);
+
+/// The FLL text `engine` with lock-range on every input where `clamp`, and
+/// the output's default where one is given: as rule_export writes them, set
+/// here in the text of an engine written without them.
+std::string with_clamp_and_default(const std::string& engine, bool clamp,
+                                   const std::optional<double>& default_value);
 
 /// The text of a point for a failure message: its four inputs in full.
 std::string point_text(const Inputs& point);

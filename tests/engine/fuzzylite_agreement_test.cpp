@@ -228,21 +228,13 @@ TEST_P(Reference, the_evaluator_gives_fuzzylites_answer_at_every_telling_point) 
     }
 }
 
-Peak_Spans rink() {
-    Peak_Spans spans;
-    spans.at(0) = Peak_Span{0, 200};
-    spans.at(3) = Peak_Span{0, 60};
-    spans.at(4) = Peak_Span{-100, 100};
-    return spans;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Controllers, Reference,
     testing::Values(Controller_Case{"as_read", {}},
                     Controller_Case{"clamped", {{}, std::nullopt, true, std::nullopt}},
                     Controller_Case{"with_a_default", {{}, Keep::first, false, -1.5}},
                     Controller_Case{"clamped_on_the_rink_with_a_default",
-                                    {rink(), Keep::last, true, 1000}}),
+                                    {rink_spans(), Keep::last, true, 1000}}),
     [](const testing::TestParamInfo<Controller_Case>& info) {
         return info.param.name;
     });

@@ -33,41 +33,6 @@ void PrintTo(const Answer_Case& answer_case, std::ostream* out) {
     *out << answer_case.name;
 }
 
-Peak_Spans rink() {
-    Peak_Spans spans;
-    spans.at(0) = Peak_Span{0, 200};
-    spans.at(3) = Peak_Span{0, 60};
-    spans.at(4) = Peak_Span{-100, 100};
-    return spans;
-}
-
-const std::vector<std::string> rink_options = {"--range=Puck_Position=0:200",
-                                               "--range=Game_Time=0:60",
-                                               "--range=Desired_Position=-100:100"};
-
-/// rule_export writes lock-range and the default from its controller; its
-/// command line sets neither, so they are set here in its text, input
-/// variables only, as its FLL writer writes them.
-std::string with_clamp_and_default(const std::string& engine,
-                                   const Answer_Case& the_case) {
-    std::istringstream lines(engine);
-    std::string line;
-    std::string text;
-    bool input = false;
-    while (std::getline(lines, line)) {
-        input =
-            line.rfind("InputVariable:", 0) == 0 || (input && line.rfind("  ", 0) == 0);
-        if (input && the_case.clamp && line == "  lock-range: false") {
-            line = "  lock-range: true";
-        }
-        if (the_case.default_value && line == "  default: nan") {
-            line = "  default: " + number_text(*the_case.default_value);
-        }
-        text.append(line).append("\n");
-    }
-    return text;
-}
-
 std::string csv_of(const std::vector<Inputs>& points) {
     std::string text;
     for (const Inputs& point : points) {
@@ -96,23 +61,14 @@ class Answers : public testing::TestWithParam<Answer_Case> {};
 TEST_P(Answers, are_fuzzylites_at_every_telling_point) {
     const Answer_Case& the_case = GetParam();
     const Scratch_Folder folder;
-    ASSERT_EQ(run_program({built_program("rule_writer"),
-                           {},
-                           folder.path(),
-                           session_for(the_case.passes)})
-                  .status,
-              0);
-    std::vector<std::string> arguments = the_case.shared_options;
-    arguments.emplace_back("rules.txt");
-    const Run_Result exported =
-        run_program({built_program("rule_export"), arguments, folder.path()});
-    ASSERT_EQ(exported.status, 0) << exported.errors;
+    const std::string engine =
+        exported_engine(folder.path(), the_case.passes, the_case.shared_options);
 
     Controller controller;
     controller.terms = membership_functions(the_case.spans);
     const std::vector<Inputs> points = reference_points(controller);
     write_file(folder.path() / "points.csv", csv_of(points));
-    arguments = the_case.shared_options;
+    std::vector<std::string> arguments = the_case.shared_options;
     if (the_case.clamp) {
         arguments.emplace_back("--clamp");
     }
@@ -128,7 +84,8 @@ TEST_P(Answers, are_fuzzylites_at_every_telling_point) {
 
     const std::vector<double> ours = answers_in(evaluated.output);
     const std::vector<double> theirs = fuzzylite_answers(
-        folder.path(), with_clamp_and_default(exported.output, the_case), points);
+        folder.path(),
+        with_clamp_and_default(engine, the_case.clamp, the_case.default_value), points);
     ASSERT_EQ(ours.size(), points.size());
     std::size_t unfired = 0;
     for (std::size_t at = 0; at < points.size(); ++at) {
@@ -154,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         Answer_Case{"whole_base_as_read", whole_base(), {}, {}, false, std::nullopt},
         Answer_Case{"partial_base_clamped", partial_base(), {}, {}, true, std::nullopt},
         Answer_Case{"partial_base_with_a_default", partial_base(), {}, {}, false, -1.5},
-        Answer_Case{"partial_base_on_the_rink", partial_base(), rink_options, rink(),
-                    false, std::nullopt},
+        Answer_Case{"partial_base_on_the_rink", partial_base(), rink_options(),
+                    rink_spans(), false, std::nullopt},
         Answer_Case{"whole_base_keeping_the_last",
                     whole_base(),
                     {"--keep=last"},
@@ -163,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     std::nullopt},
         Answer_Case{"partial_base_clamped_on_the_rink_with_a_default", partial_base(),
-                    rink_options, rink(), true, 1000.0}),
+                    rink_options(), rink_spans(), true, 1000.0}),
     [](const testing::TestParamInfo<Answer_Case>& info) { return info.param.name; });
 
 } // namespace

@@ -17,8 +17,8 @@ namespace {
 
 const std::string usage =
     "usage: rule_eval [--range VARIABLE=LOW:HIGH]... [--keep first|last] [--clamp] "
-    "[--default VALUE] [--explain] [--at P,S,C,T]... [--points FILE] [-o FILE] "
-    "FILE...\n"
+    "[--default VALUE] [--explain] [--score] [--at P,S,C,T]... [--points FILE] "
+    "[-o FILE] FILE...\n"
     "       rule_eval --help | --version\n";
 
 const std::string header =
@@ -132,13 +132,18 @@ TEST(Rule_Eval, refuses_a_wrong_command_line_with_the_usage) {
         {{"--at"}, "no value for option '--at'"},
         {{"--explain", "--at", "0,0,0,0", "-o", "why.csv", "rules.txt"},
          "bad -o 'why.csv': .csv is csv's ending, and the format asked for is "
-         "explanation (.csv for csv, .txt for explanation)"},
+         "explanation (.csv for csv, .txt for explanation, .txt for score)"},
         {{"--at", "0,0,0,0", "-o", "answers.fis", "rules.txt"},
          "bad -o 'answers.fis': no format has the ending .fis (.csv for csv, .txt for "
-         "explanation)"},
+         "explanation, .txt for score)"},
         {{"--clamp=yes", "--at", "0,0,0,0", "rules.txt"},
          "unknown option '--clamp=yes': rule_eval knows --range, --keep, --clamp, "
-         "--default, --explain, --at, --points, -o, --help and --version"},
+         "--default, --explain, --score, --at, --points, -o, --help and --version"},
+        {{"--score", "rules.txt"}, "cannot score: no play given (--points FILE)"},
+        {{"--score", "--points", "p.csv", "--at", "0,0,0,0", "rules.txt"},
+         "cannot score: --at gives no position taken; score a --points file"},
+        {{"--score", "--explain", "--points", "p.csv", "rules.txt"},
+         "bad --explain: a format is chosen already"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.arguments));
@@ -302,6 +307,99 @@ TEST(Rule_Eval, takes_its_own_answers_back_as_points) {
         evaluate({"--keep", "last", "--points", "answers.csv", "rules.txt"}, files);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.output, header + "1,0,0,0,3.0000000000000004\n0,0,0,0,nan\n");
+}
+
+TEST(Rule_Eval, scores_the_answers_against_the_positions_taken) {
+    std::map<std::string, std::string> files = two_passes;
+    files["play.csv"] = header + "1,0,0,0,3\n"
+                                 "1,0,0,0,NEU\n"
+                                 "1,0,0,0,4\n"
+                                 "0,0,0,0,2\n"
+                                 "6,2,2,3,DOFF\n";
+    const std::string table =
+        "\n"
+        "Agreement by term: a row per term of the position taken, a column per\n"
+        "term whose peak lies nearest the answer.\n"
+        "\n"
+        "      DDEF  SDEF  DNEU  NEU   ONEU  SOFF  DOFF\n"
+        "DDEF  0     0     0     0     0     0     0\n"
+        "SDEF  0     0     0     0     0     0     0\n";
+    struct Row {
+        std::vector<std::string> options;
+        std::string figures;
+        std::string table_end;
+    };
+    // 3.0000000000000004 at SDEF OWN, 5.6663265306122454 at DOFF OPP.
+    const Row rows[] = {
+        {{},
+         "Rows:                5\n"
+         "Answered:            4\n"
+         "No rule fires:       1\n"
+         "  play.csv:5\n"
+         "Situations covered:  24 of 252\n"
+         "RMSE:                0.5271000816195298\n"
+         "MAE:                 0.33341836734693875\n"
+         "Largest error:       0.9999999999999996 at play.csv:4\n"
+         "Terms agree:         3 of 4\n",
+         "DNEU  0     0     0     0     0     0     0\n"
+         "NEU   0     0     0     2     0     0     0\n"
+         "ONEU  0     0     0     1     0     0     0\n"
+         "SOFF  0     0     0     0     0     0     0\n"
+         "DOFF  0     0     0     0     0     0     1\n"},
+        {{"--default", "0"},
+         "Rows:                5\n"
+         "Answered:            5\n"
+         "No rule fires:       1\n"
+         "  play.csv:5\n"
+         "Situations covered:  24 of 252\n"
+         "RMSE:                1.0110724983079364\n"
+         "MAE:                 0.666734693877551\n"
+         "Largest error:       2 at play.csv:5\n"
+         "Terms agree:         3 of 5\n",
+         "DNEU  1     0     0     0     0     0     0\n"
+         "NEU   0     0     0     2     0     0     0\n"
+         "ONEU  0     0     0     1     0     0     0\n"
+         "SOFF  0     0     0     0     0     0     0\n"
+         "DOFF  0     0     0     0     0     0     1\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.options));
+        std::vector<std::string> arguments = row.options;
+        arguments.insert(arguments.end(),
+                         {"--score", "--points", "play.csv", "rules.txt"});
+        const In_Process_Run run = evaluate(arguments, files);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.output, row.figures + table + row.table_end);
+    }
+}
+
+TEST(Rule_Eval, scores_only_lines_that_give_the_position_taken) {
+    struct Row {
+        const char* play;
+        std::string error;
+    };
+    const Row rows[] = {
+        {"1,0,0,0,3\n1,0,0,0\n",
+         "play.csv:2: expected a fifth value, the Desired_Position taken, to score"},
+        {"1,0,0,0,nan\n",
+         "play.csv:1: the position taken, 'nan', is not a finite number"},
+        {"1,0,0,0,OWN\n",
+         "play.csv:1: 'OWN' is neither a number nor a Desired_Position "
+         "term"},
+        {"1,0,0,0,3,3\n", "play.csv:1: expected four values, Puck_Position,Possession,"
+                          "Game_Score,Game_Time; found 6"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.play);
+        std::map<std::string, std::string> files = two_passes;
+        files["play.csv"] = row.play;
+        const In_Process_Run run =
+            evaluate({"--score", "--points", "play.csv", "rules.txt"}, files);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "rule_eval: " + row.error + "\n");
+    }
 }
 
 } // namespace

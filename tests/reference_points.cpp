@@ -145,6 +145,21 @@ Peak_Spans rink_spans() {
     return spans;
 }
 
+std::vector<std::string> Fuzzylite_Case::evaluation_options() const {
+    std::vector<std::string> options = shared_options;
+    if (clamp) {
+        options.emplace_back("--clamp");
+    }
+    if (default_value) {
+        options.insert(options.end(), {"--default", number_text(*default_value)});
+    }
+    return options;
+}
+
+void PrintTo(const Fuzzylite_Case& fuzzylite_case, std::ostream* out) {
+    *out << fuzzylite_case.name;
+}
+
 std::string exported_engine(const std::filesystem::path& folder,
                             const std::vector<Pass>& passes,
                             const std::vector<std::string>& options) {

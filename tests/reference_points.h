@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,6 +36,23 @@ std::vector<double> fuzzylite_answers(const std::filesystem::path& folder,
 /// the spans they set.
 std::vector<std::string> rink_options();
 Peak_Spans rink_spans();
+
+/// A controller the fuzzylite tests hold rule_eval to: a rule base of
+/// rule_writer's passes and the options rule_export and rule_eval take.
+struct Fuzzylite_Case {
+    const char* name;
+    std::vector<Pass> passes;
+    /// Given to rule_export and rule_eval alike.
+    std::vector<std::string> shared_options;
+    Peak_Spans spans;
+    bool clamp;
+    std::optional<double> default_value;
+
+    /// rule_eval's options: the shared ones, --clamp and --default.
+    std::vector<std::string> evaluation_options() const;
+};
+
+void PrintTo(const Fuzzylite_Case& fuzzylite_case, std::ostream* out);
 
 /// Has the built rule_writer write `passes` into `folder`'s rules.txt and
 /// the built rule_export export it with `options`; its FLL. Throws

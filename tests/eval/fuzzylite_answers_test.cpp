@@ -19,20 +19,6 @@
 
 namespace {
 
-struct Answer_Case {
-    const char* name;
-    std::vector<Pass> passes;
-    /// Given to rule_export and rule_eval alike.
-    std::vector<std::string> shared_options;
-    Peak_Spans spans;
-    bool clamp;
-    std::optional<double> default_value;
-};
-
-void PrintTo(const Answer_Case& answer_case, std::ostream* out) {
-    *out << answer_case.name;
-}
-
 std::string csv_of(const std::vector<Inputs>& points) {
     std::string text;
     for (const Inputs& point : points) {
@@ -56,10 +42,10 @@ std::vector<double> answers_in(const std::string& csv) {
     return answers;
 }
 
-class Answers : public testing::TestWithParam<Answer_Case> {};
+class Answers : public testing::TestWithParam<Fuzzylite_Case> {};
 
 TEST_P(Answers, are_fuzzylites_at_every_telling_point) {
-    const Answer_Case& the_case = GetParam();
+    const Fuzzylite_Case& the_case = GetParam();
     const Scratch_Folder folder;
     const std::string engine =
         exported_engine(folder.path(), the_case.passes, the_case.shared_options);
@@ -68,14 +54,7 @@ TEST_P(Answers, are_fuzzylites_at_every_telling_point) {
     controller.terms = membership_functions(the_case.spans);
     const std::vector<Inputs> points = reference_points(controller);
     write_file(folder.path() / "points.csv", csv_of(points));
-    std::vector<std::string> arguments = the_case.shared_options;
-    if (the_case.clamp) {
-        arguments.emplace_back("--clamp");
-    }
-    if (the_case.default_value) {
-        arguments.insert(arguments.end(),
-                         {"--default", number_text(*the_case.default_value)});
-    }
+    std::vector<std::string> arguments = the_case.evaluation_options();
     arguments.insert(arguments.end(), {"--points", "points.csv", "rules.txt"});
     const Run_Result evaluated =
         run_program({built_program("rule_eval"), arguments, folder.path()});
@@ -108,19 +87,21 @@ TEST_P(Answers, are_fuzzylites_at_every_telling_point) {
 INSTANTIATE_TEST_SUITE_P(
     Controllers, Answers,
     testing::Values(
-        Answer_Case{"whole_base_as_read", whole_base(), {}, {}, false, std::nullopt},
-        Answer_Case{"partial_base_clamped", partial_base(), {}, {}, true, std::nullopt},
-        Answer_Case{"partial_base_with_a_default", partial_base(), {}, {}, false, -1.5},
-        Answer_Case{"partial_base_on_the_rink", partial_base(), rink_options(),
-                    rink_spans(), false, std::nullopt},
-        Answer_Case{"whole_base_keeping_the_last",
-                    whole_base(),
-                    {"--keep=last"},
-                    {},
-                    false,
-                    std::nullopt},
-        Answer_Case{"partial_base_clamped_on_the_rink_with_a_default", partial_base(),
-                    rink_options(), rink_spans(), true, 1000.0}),
-    [](const testing::TestParamInfo<Answer_Case>& info) { return info.param.name; });
+        Fuzzylite_Case{"whole_base_as_read", whole_base(), {}, {}, false, std::nullopt},
+        Fuzzylite_Case{
+            "partial_base_clamped", partial_base(), {}, {}, true, std::nullopt},
+        Fuzzylite_Case{
+            "partial_base_with_a_default", partial_base(), {}, {}, false, -1.5},
+        Fuzzylite_Case{"partial_base_on_the_rink", partial_base(), rink_options(),
+                       rink_spans(), false, std::nullopt},
+        Fuzzylite_Case{"whole_base_keeping_the_last",
+                       whole_base(),
+                       {"--keep=last"},
+                       {},
+                       false,
+                       std::nullopt},
+        Fuzzylite_Case{"partial_base_clamped_on_the_rink_with_a_default",
+                       partial_base(), rink_options(), rink_spans(), true, 1000.0}),
+    [](const testing::TestParamInfo<Fuzzylite_Case>& info) { return info.param.name; });
 
 } // namespace

@@ -20,20 +20,6 @@
 
 namespace {
 
-struct Score_Case {
-    const char* name;
-    std::vector<Pass> passes;
-    /// Given to rule_export and rule_eval alike.
-    std::vector<std::string> shared_options;
-    Peak_Spans spans;
-    bool clamp;
-    std::optional<double> default_value;
-};
-
-void PrintTo(const Score_Case& score_case, std::ostream* out) {
-    *out << score_case.name;
-}
-
 /// The term whose peak lies nearest `value`, worked out from the peaks
 /// alone: the lower of two unless the higher is nearer by more than
 /// fuzzylite's tolerance of a step.
@@ -99,10 +85,10 @@ Read_Report read_report(const std::string& report) {
     return read;
 }
 
-class Scores : public testing::TestWithParam<Score_Case> {};
+class Scores : public testing::TestWithParam<Fuzzylite_Case> {};
 
 TEST_P(Scores, are_those_of_fuzzylites_answers) {
-    const Score_Case& the_case = GetParam();
+    const Fuzzylite_Case& the_case = GetParam();
     const Scratch_Folder folder;
     const std::string engine =
         exported_engine(folder.path(), the_case.passes, the_case.shared_options);
@@ -128,14 +114,7 @@ TEST_P(Scores, are_those_of_fuzzylites_answers) {
         play.append(number_text(taken.back())).append("\n");
     }
     write_file(folder.path() / "play.csv", play);
-    std::vector<std::string> arguments = the_case.shared_options;
-    if (the_case.clamp) {
-        arguments.emplace_back("--clamp");
-    }
-    if (the_case.default_value) {
-        arguments.insert(arguments.end(),
-                         {"--default", number_text(*the_case.default_value)});
-    }
+    std::vector<std::string> arguments = the_case.evaluation_options();
     arguments.insert(arguments.end(), {"--score", "--points", "play.csv", "rules.txt"});
     const Run_Result scored =
         run_program({built_program("rule_eval"), arguments, folder.path()});
@@ -218,12 +197,13 @@ std::vector<std::string> keeping_the_last_on_the_rink() {
 INSTANTIATE_TEST_SUITE_P(
     Controllers, Scores,
     testing::Values(
-        Score_Case{"partial_base_as_read", partial_base(), {}, {}, false, std::nullopt},
-        Score_Case{
+        Fuzzylite_Case{
+            "partial_base_as_read", partial_base(), {}, {}, false, std::nullopt},
+        Fuzzylite_Case{
             "partial_base_clamped_with_a_default", partial_base(), {}, {}, true, -1.5},
-        Score_Case{"whole_base_keeping_the_last_on_the_rink_with_a_default",
-                   whole_base(), keeping_the_last_on_the_rink(), rink_spans(), false,
-                   1000.0}),
-    [](const testing::TestParamInfo<Score_Case>& info) { return info.param.name; });
+        Fuzzylite_Case{"whole_base_keeping_the_last_on_the_rink_with_a_default",
+                       whole_base(), keeping_the_last_on_the_rink(), rink_spans(),
+                       false, 1000.0}),
+    [](const testing::TestParamInfo<Fuzzylite_Case>& info) { return info.param.name; });
 
 } // namespace

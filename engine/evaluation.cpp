@@ -51,26 +51,32 @@ std::vector<double> centroid_midpoints(const Controller& controller) {
     return midpoints;
 }
 
+Output_Samples output_samples(const Controller& controller) {
+    Output_Samples samples{centroid_midpoints(controller), {}, {}};
+    const std::vector<double>& midpoints = samples.midpoints;
+    for (const Triangle& triangle : controller.terms_of(conclusion)) {
+        std::vector<double>& values = samples.memberships.emplace_back();
+        std::transform(midpoints.begin(), midpoints.end(), std::back_inserter(values),
+                       [&](double x) { return membership(triangle, x); });
+        const auto positive = [](double value) { return value > 0.0; };
+        const auto first = std::find_if(values.begin(), values.end(), positive);
+        const auto last = std::find_if(values.rbegin(), values.rend(), positive).base();
+        samples.supports.push_back(
+            {static_cast<std::size_t>(first - values.begin()),
+             static_cast<std::size_t>(std::max(first, last) - values.begin())});
+    }
+    return samples;
+}
+
 Evaluator::Evaluator(const Controller& controller)
     : clamp_(controller.clamp), default_value_(controller.default_value),
-      conclusions_(situation_count) {
+      conclusions_(situation_count), samples_(output_samples(controller)) {
     for (std::size_t place = 0; place < premises.size(); ++place) {
         premise_terms_.at(place) = controller.terms_of(premises.at(place));
     }
     for (const Rule& rule : controller.rules) {
         conclusions_.at(situation_index(situation_of(rule)))
             .push_back(rule.term(conclusion));
-    }
-    midpoints_ = centroid_midpoints(controller);
-    for (const Triangle& triangle : controller.terms_of(conclusion)) {
-        std::vector<double>& values = output_memberships_.emplace_back();
-        std::transform(midpoints_.begin(), midpoints_.end(), std::back_inserter(values),
-                       [&](double x) { return membership(triangle, x); });
-        const auto positive = [](double value) { return value > 0.0; };
-        const auto first = std::find_if(values.begin(), values.end(), positive);
-        const auto last = std::find_if(values.rbegin(), values.rend(), positive).base();
-        supports_.emplace_back(first - values.begin(),
-                               std::max(first, last) - values.begin());
     }
 }
 
@@ -135,13 +141,14 @@ double Evaluator::centroid(const Strengths& strengths) const {
     // holds, and come out as fuzzylite's over all of them, to the last bit.
     std::array<std::size_t, term_count(conclusion)> fired{};
     std::size_t fired_count = 0;
-    std::size_t from = midpoints_.size();
+    const std::vector<Support>& supports = samples_.supports;
+    std::size_t from = samples_.midpoints.size();
     std::size_t to = 0;
     for (std::size_t term = 0; term < strengths.size(); ++term) {
         if (strengths[term] > 0.0) {
             fired.at(fired_count++) = term;
-            from = std::min(from, supports_[term].first);
-            to = std::max(to, supports_[term].second);
+            from = std::min(from, supports[term].first);
+            to = std::max(to, supports[term].end);
         }
     }
     if (from >= to) {
@@ -158,8 +165,8 @@ double Evaluator::centroid(const Strengths& strengths) const {
     std::fill_n(heights, to - from, 0.0);
     for (std::size_t index = 0; index < fired_count; ++index) {
         const std::size_t term = fired[index];
-        const std::vector<double>& memberships = output_memberships_[term];
-        for (std::size_t point = supports_[term].first; point < supports_[term].second;
+        const std::vector<double>& memberships = samples_.memberships[term];
+        for (std::size_t point = supports[term].first; point < supports[term].end;
              ++point) {
             double& height = heights[point - from];
             height = std::max(height, std::min(memberships[point], strengths[term]));
@@ -168,7 +175,7 @@ double Evaluator::centroid(const Strengths& strengths) const {
     double moment = 0.0;
     double area = 0.0;
     for (std::size_t point = from; point < to; ++point) {
-        moment += heights[point - from] * midpoints_[point];
+        moment += heights[point - from] * samples_.midpoints[point];
         area += heights[point - from];
     }
     return moment / area;

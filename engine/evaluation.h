@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 /// The premises' values, in rule order.
@@ -18,15 +17,35 @@ using Inputs = std::array<double, premises.size()>;
 /// midpoints of `resolution` equal steps, as fuzzylite computes them.
 std::vector<double> centroid_midpoints(const Controller& controller);
 
+/// The midpoints of an output term whose membership is above 0: from
+/// `first` to before `end`. Where there is none, both are the number of
+/// midpoints.
+struct Support {
+    std::size_t first;
+    std::size_t end;
+};
+
+/// The output terms where the centroid samples them, computed once from the
+/// controller: what the evaluation sums, and what a C header writes down.
+struct Output_Samples {
+    std::vector<double> midpoints;
+    /// By output term, its membership at each midpoint.
+    std::vector<std::vector<double>> memberships;
+    /// By output term: beyond its support it adds nothing to the aggregate.
+    std::vector<Support> supports;
+};
+
+Output_Samples output_samples(const Controller& controller);
+
 /// A premise term with a degree that may fire a rule: above 0 beyond
 /// fuzzylite's tolerance, or NaN, which counts for nothing in a strength.
 using Held_Term = Term_Degree;
 
-/// The most terms any variable has.
-constexpr std::size_t most_terms = [] {
+/// The most terms any premise has, and so may hold at one value.
+constexpr std::size_t most_premise_terms = [] {
     std::size_t most = 0;
-    for (std::size_t index = 0; index < variable_count; ++index) {
-        most = std::max(most, term_count(static_cast<Variable>(index)));
+    for (const Variable premise : premises) {
+        most = std::max(most, term_count(premise));
     }
     return most;
 }();
@@ -43,7 +62,7 @@ public:
     const Held_Term* end() const { return terms_.data() + size_; }
 
 private:
-    std::array<Held_Term, most_terms> terms_{};
+    std::array<Held_Term, most_premise_terms> terms_{};
     std::size_t size_ = 0;
 };
 
@@ -113,10 +132,5 @@ private:
     /// The Desired_Position terms the rules give each situation, indexed as
     /// situation_index orders them; several where a conflict stands.
     std::vector<std::vector<Term>> conclusions_;
-    /// Each output term's membership at each midpoint, term by term.
-    std::vector<std::vector<double>> output_memberships_;
-    /// Each output term's midpoints of membership above 0, first to past
-    /// the last: elsewhere the term adds nothing to the aggregate.
-    std::vector<std::pair<std::size_t, std::size_t>> supports_;
-    std::vector<double> midpoints_;
+    Output_Samples samples_;
 };

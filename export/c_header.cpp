@@ -1,13 +1,15 @@
 // The C header's text: tables of every number the evaluation would compute
-// from the controller alone, then fuzzylite's arithmetic on the inputs, step
-// for step as engine/evaluation.cpp takes it, so that the answers agree to
-// the last bit. It includes nothing: NaN comes from x != x and 0.0 / 0.0, so
-// no name of <math.h> can clash with the user's.
+// from the controller alone, taken from the engine's own, then fuzzylite's
+// arithmetic on the inputs, step for step as engine/evaluation.cpp takes
+// it, so that the answers agree to the last bit. It includes nothing: NaN
+// is made and told from a double's bits, so no name of <math.h> can clash
+// with the user's and no floating-point exception is raised.
 #include "export/c_header.h"
 
 #include "console/number_text.h"
 #include "console/version.h"
 #include "engine/evaluation.h"
+#include "export/c_header_template.h"
 #include "rules/situation.h"
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <iterator>
 
 namespace {
 
@@ -27,20 +28,42 @@ std::string c_number(double value) {
     return fcl_number_text(value);
 }
 
-/// Numbers separated by commas, wrapped before the 80th column.
-std::string number_lines(const std::vector<double>& numbers, std::string_view indent) {
+/// Items separated by `joint` and a blank, wrapped before the 80th column:
+/// the first line after `first`, the others after `indent`.
+std::string wrapped(const std::vector<std::string>& items, std::string_view first,
+                    std::string_view indent, std::string_view joint = ",") {
     std::string text;
-    std::string line(indent);
-    for (std::size_t index = 0; index < numbers.size(); ++index) {
-        const std::string number =
-            c_number(numbers[index]) + (index + 1 < numbers.size() ? "," : "");
-        if (line.size() > indent.size() && line.size() + 1 + number.size() > 79) {
+    std::string line(first);
+    bool line_empty = true;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const std::string item =
+            items[index] + std::string(index + 1 < items.size() ? joint : "");
+        if (!line_empty && line.size() + 1 + item.size() > 79) {
             text.append(line).append("\n");
             line = indent;
+            line_empty = true;
         }
-        line.append(line.size() > indent.size() ? " " : "").append(number);
+        line.append(line_empty ? "" : " ").append(item);
+        line_empty = false;
     }
     return text.append(line).append("\n");
+}
+
+/// A paragraph of the opening comment, wrapped at its blanks.
+std::string comment_lines(std::string_view paragraph) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < paragraph.size();) {
+        const std::size_t end = std::min(paragraph.find(' ', at), paragraph.size());
+        words.emplace_back(paragraph.substr(at, end - at));
+        at = end + 1;
+    }
+    return wrapped(words, " * ", " * ", "");
+}
+
+std::string number_lines(const std::vector<double>& numbers, std::string_view indent) {
+    std::vector<std::string> items(numbers.size());
+    std::transform(numbers.begin(), numbers.end(), items.begin(), c_number);
+    return wrapped(items, indent, indent);
 }
 
 /// Outside text made harmless in a block comment: only printable ASCII, and
@@ -66,13 +89,17 @@ std::string comment_text(std::string_view text) {
     return safe;
 }
 
+std::string in_case(std::string_view text, int (*change)(int)) {
+    std::string changed(text);
+    std::transform(changed.begin(), changed.end(), changed.begin(), [&](char letter) {
+        return static_cast<char>(change(static_cast<unsigned char>(letter)));
+    });
+    return changed;
+}
+
 /// Puck_Position as the function's parameter: puck_position.
 std::string parameter_of(Variable variable) {
-    std::string name(variable_name(variable));
-    std::transform(name.begin(), name.end(), name.begin(), [](char letter) {
-        return static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    });
-    return name;
+    return in_case(variable_name(variable), std::tolower);
 }
 
 std::string parameter_list() {
@@ -83,19 +110,46 @@ std::string parameter_list() {
     return list;
 }
 
-std::string range_text(const Controller& controller, Variable variable) {
-    return std::string(variable_name(variable)) + " " +
-           number_text(controller.lowest(variable)) + " to " +
-           number_text(controller.highest(variable));
+constexpr std::array<Variable, variable_count> variables_in_rule_order = {
+    premises[0], premises[1], premises[2], premises[3], conclusion};
+
+/// The macro naming a term's peak: HOCKEY_PUCK_POSITION_SDEF.
+std::string peak_macro(std::string_view name, Variable variable, std::size_t term) {
+    return in_case(std::string(name) + "_" + std::string(variable_name(variable)) +
+                       "_" + std::string(term_text(variable, static_cast<Term>(term))),
+                   std::toupper);
+}
+
+/// Each variable's terms and their peaks, a line or more each.
+std::string peak_listing(const Controller& controller) {
+    std::string text;
+    for (const Variable variable : variables_in_rule_order) {
+        const std::vector<Triangle>& terms = controller.terms_of(variable);
+        std::vector<std::string> items;
+        for (std::size_t term = 0; term < terms.size(); ++term) {
+            items.push_back(std::string(term_text(variable, static_cast<Term>(term))) +
+                            " " + number_text(terms[term].peak));
+        }
+        std::string first = " *   " + std::string(variable_name(variable));
+        first.resize(24, ' ');
+        text.append(wrapped(items, first, " *" + std::string(22, ' ')));
+    }
+    return text;
 }
 
 std::string opening_comment(const Engine_Source& source) {
     const Controller& controller = source.controller;
     const std::string name(source.name);
-    std::string ranges;
-    for (const Variable premise : premises) {
-        ranges.append(" *   ").append(range_text(controller, premise)).append("\n");
+    // SDEF OWN BEH 1ST.
+    const Situation example = {1, 0, 0, 0};
+    std::vector<std::string> peak_names;
+    std::string example_terms;
+    for (std::size_t place = 0; place < premises.size(); ++place) {
+        peak_names.push_back(peak_macro(name, premises[place], example[place]));
+        example_terms.append(place == 0 ? "" : " ")
+            .append(term_text(premises[place], example[place]));
     }
+    peak_names.back().append(")");
     const std::string no_rule = std::isnan(controller.default_value)
                                     ? "NaN"
                                     : number_text(controller.default_value);
@@ -105,30 +159,52 @@ std::string opening_comment(const Engine_Source& source) {
            std::string(suite_version()) + " of the rule_writer suite, run as\n *   " +
            comment_text(source.command_line) +
            "\n *\n * Call\n *   double position = " + name + "(" + parameter_list() +
-           ");\n * for the Desired_Position the rules give, from " +
-           number_text(controller.lowest(conclusion)) + " to " +
-           number_text(controller.highest(conclusion)) +
-           ":\n * Mamdani, minimum and maximum, the centroid over " +
-           std::to_string(controller.resolution) + " points. The inputs run\n" +
-           ranges + " * An input beyond its range is " +
-           (controller.clamp ? "taken at the nearest end" : "measured as it stands") +
-           ", and NaN counts for nothing;\n * where no rule fires the answer is " +
-           no_rule +
-           ".\n *\n * It includes nothing, allocates nothing and writes no memory but "
-           "its "
-           "stack,\n * so any thread or interrupt handler may call it. It compiles as "
-           "C99 "
-           "and as\n * C++11 or later. Keep -ffast-math away from it: it needs NaN.\n "
-           "*/\n";
+           ");\n" +
+           comment_lines("for the Desired_Position the rules give: Mamdani, minimum "
+                         "and maximum, the centroid over " +
+                         std::to_string(controller.resolution) +
+                         " points. Each variable runs from its first term's peak to "
+                         "its last; the terms in menu order, with their peaks:") +
+           peak_listing(controller) +
+           comment_lines(peak_macro(name, Variable::Puck_Position, 0) +
+                         " and the like name the peaks, so that") +
+           wrapped(peak_names, " *   " + name + "(",
+                   " *   " + std::string(name.size() + 1, ' ')) +
+           comment_lines("answers for " + example_terms +
+                         ". An input beyond its range is " +
+                         (controller.clamp ? "taken at the nearest end"
+                                           : "measured as it stands") +
+                         ", and NaN counts for nothing; where no rule fires the "
+                         "answer is " +
+                         no_rule + ".") +
+           " *\n" +
+           comment_lines("It includes nothing, allocates nothing and writes no memory "
+                         "but its stack, so any thread or interrupt handler may call "
+                         "it, and raises no floating-point exception. It compiles as "
+                         "C99 and as C++11 or later. Keep -ffast-math away from it: "
+                         "it needs NaN.") +
+           " */\n";
+}
+
+std::string peak_macros(const Engine_Source& source) {
+    std::string text =
+        "\n/* Each term's peak, for the inputs and from the answer. */\n";
+    for (const Variable variable : variables_in_rule_order) {
+        const std::vector<Triangle>& terms = source.controller.terms_of(variable);
+        for (std::size_t term = 0; term < terms.size(); ++term) {
+            const std::string peak = c_number(terms[term].peak);
+            text.append("#define " + peak_macro(source.name, variable, term) + " " +
+                        (peak.front() == '-' ? "(" + peak + ")" : peak) + "\n");
+        }
+    }
+    return text;
 }
 
 /// Every premise's triangles, a row of left foot, peak, right foot for each
-/// term, padded to the most terms.
+/// term, padded to the most terms a premise has.
 std::string premise_tables(const Engine_Source& source) {
-    std::size_t most = 0;
     std::string counts;
     for (const Variable premise : premises) {
-        most = std::max(most, term_count(premise));
         counts.append(counts.empty() ? "" : ", ")
             .append(std::to_string(term_count(premise)));
     }
@@ -136,13 +212,14 @@ std::string premise_tables(const Engine_Source& source) {
     std::string text =
         "\n/* Each premise's terms in menu order: left foot, peak, right foot. */\n"
         "static const int " +
-        name + "_term_counts[" + std::to_string(premises.size()) + "] = {" + counts +
-        "};\n" + "static const double " + name + "_premise_terms[" +
-        std::to_string(premises.size()) + "][" + std::to_string(most) + "][3] = {\n";
+        name + "_term_counts_[" + std::to_string(premises.size()) + "] = {" + counts +
+        "};\n" + "static const double " + name + "_premise_terms_[" +
+        std::to_string(premises.size()) + "][" + std::to_string(most_premise_terms) +
+        "][3] = {\n";
     for (const Variable premise : premises) {
         text.append("    { /* ").append(variable_name(premise)).append(" */\n");
         const std::vector<Triangle>& terms = source.controller.terms_of(premise);
-        for (std::size_t term = 0; term < most; ++term) {
+        for (std::size_t term = 0; term < most_premise_terms; ++term) {
             const Triangle triangle =
                 term < terms.size() ? terms[term] : Triangle{0, 0, 0};
             const std::string numbers = c_number(triangle.left_foot) + ", " +
@@ -166,7 +243,7 @@ std::string conclusion_table(const Engine_Source& source) {
     std::string text =
         "\n/* The Desired_Position terms each situation's rules conclude, a bit "
         "each. */\nstatic const unsigned char " +
-        std::string(source.name) + "_conclusions[" + std::to_string(situation_count) +
+        std::string(source.name) + "_conclusions_[" + std::to_string(situation_count) +
         "] = {\n";
     for (std::size_t index = 0; index < bits.size(); ++index) {
         text.append(index % 12 == 0 ? "    " : " ")
@@ -177,108 +254,97 @@ std::string conclusion_table(const Engine_Source& source) {
     return text.append("};\n");
 }
 
-/// "FIRST, LAST": the first and last place of a number above 0; "COUNT, -1"
-/// when none is.
-std::string support_of(const std::vector<double>& memberships) {
-    const auto above = [](double value) { return value > 0.0; };
-    const auto first = std::find_if(memberships.begin(), memberships.end(), above);
-    if (first == memberships.end()) {
-        return std::to_string(memberships.size()) + ", -1";
-    }
-    const auto last = std::find_if(memberships.rbegin(), memberships.rend(), above);
-    return std::to_string(first - memberships.begin()) + ", " +
-           std::to_string(memberships.rend() - last - 1);
-}
-
 std::string output_tables(const Engine_Source& source) {
-    const Controller& controller = source.controller;
+    const Output_Samples samples = output_samples(source.controller);
     const std::string name(source.name);
-    const std::vector<double> midpoints = centroid_midpoints(controller);
-    const std::vector<Triangle>& terms = controller.terms_of(conclusion);
+    const std::string points = std::to_string(samples.midpoints.size());
     std::string text =
         "\n/* Where the centroid is taken, and each Desired_Position term's "
         "membership there. */\nstatic const double " +
-        name + "_midpoints[" + std::to_string(midpoints.size()) + "] = {\n" +
-        number_lines(midpoints, "    ") + "};\nstatic const double " + name +
-        "_output_memberships[" + std::to_string(terms.size()) + "][" +
-        std::to_string(midpoints.size()) + "] = {\n";
-    std::string supports;
-    for (const Triangle& triangle : terms) {
-        std::vector<double> memberships(midpoints.size());
-        std::transform(midpoints.begin(), midpoints.end(), memberships.begin(),
-                       [&](double x) { return membership(triangle, x); });
+        name + "_midpoints_[" + points + "] = {\n" +
+        number_lines(samples.midpoints, "    ") + "};\nstatic const double " + name +
+        "_output_memberships_[" + std::to_string(samples.memberships.size()) + "][" +
+        points + "] = {\n";
+    for (const std::vector<double>& memberships : samples.memberships) {
         text.append("    {\n")
             .append(number_lines(memberships, "        "))
             .append("    },\n");
-        supports.append("    {" + support_of(memberships) + "},\n");
     }
-    return text
-        .append("};\n/* The first and last point where each term's membership is above "
-                "0. */\n")
-        .append("static const int " + name + "_supports[" +
-                std::to_string(terms.size()) + "][2] = {\n" + supports + "};\n");
+    text.append("};\n/* Each term's points of membership above 0: from the first to "
+                "before the\n   end, or none where both are " +
+                points + ". */\nstatic const int " + name + "_supports_[" +
+                std::to_string(samples.supports.size()) + "][2] = {\n");
+    for (const Support& support : samples.supports) {
+        text.append("    {" + std::to_string(support.first) + ", " +
+                    std::to_string(support.end) + "},\n");
+    }
+    return text.append("};\n");
 }
 
-/// fuzzylite's comparisons, minimum, maximum and triangle; `@` stands for
-/// the name.
+/// Making NaN and telling it, and fuzzylite's comparisons and triangle.
 constexpr std::string_view arithmetic = R"(
-/* fuzzylite's arithmetic: numbers within its tolerance are equal, and the
-   minimum and maximum pass over NaN. */
-static inline int @_is_nan(double x) {
-    return x != x;
+/* A double's bits, to make NaN and to tell it without raising a
+   floating-point exception or comparing doubles for equality. */
+typedef union {
+    unsigned long long bits;
+    double value;
+} @name@_word_;
+typedef char @name@_double_has_64_bits_[sizeof(double) == 8 ? 1 : -1];
+static const @name@_word_ @name@_not_a_number_ = {0x7ff8000000000000ULL};
+static inline int @name@_is_nan_(double x) {
+    @name@_word_ word;
+    word.value = x;
+    return (word.bits & 0x7fffffffffffffffULL) > 0x7ff0000000000000ULL;
 }
-static inline int @_roughly_equal(double a, double b) {
+
+/* fuzzylite's comparisons, where numbers closer than its tolerance are
+   equal; never given NaN. A difference is kept in a double, so that it is
+   rounded to double however wide the arithmetic the compiler uses. */
+static const double @name@_tolerance_ = @tolerance@;
+static inline int @name@_near_(double a, double b) {
     const double difference = a - b;
-    return a == b || (difference < 0.0 ? -difference : difference) < TOLERANCE ||
-           (@_is_nan(a) && @_is_nan(b));
+    return (difference < 0.0 ? -difference : difference) < @name@_tolerance_;
 }
-static inline int @_clearly_below(double a, double b) {
-    return !@_roughly_equal(a, b) && a < b;
+static inline int @name@_below_(double a, double b) {
+    return !@name@_near_(a, b) && a < b;
 }
-static inline int @_clearly_above(double a, double b) {
-    return !@_roughly_equal(a, b) && a > b;
+static inline int @name@_above_(double a, double b) {
+    return !@name@_near_(a, b) && a > b;
 }
-static inline double @_smaller(double a, double b) {
-    if (@_is_nan(a)) {
-        return b;
-    }
-    if (@_is_nan(b)) {
-        return a;
-    }
+static inline double @name@_smaller_(double a, double b) {
     return a < b ? a : b;
 }
-static inline double @_larger(double a, double b) {
-    if (@_is_nan(a)) {
-        return b;
-    }
-    if (@_is_nan(b)) {
-        return a;
-    }
+static inline double @name@_larger_(double a, double b) {
     return a > b ? a : b;
 }
-static inline double @_membership(const double* triangle, double x) {
-    if (@_is_nan(x)) {
-        return x;
-    }
-    if (@_clearly_below(x, triangle[0]) || @_clearly_above(x, triangle[2])) {
+
+/* fuzzylite's triangle at a number. */
+static inline double @name@_membership_(const double* triangle, double x) {
+    double rise;
+    double width;
+    if (@name@_below_(x, triangle[0]) || @name@_above_(x, triangle[2])) {
         return 0.0;
     }
-    if (@_roughly_equal(x, triangle[1])) {
+    if (@name@_near_(x, triangle[1])) {
         return 1.0;
     }
-    if (@_clearly_below(x, triangle[1])) {
-        return (x - triangle[0]) / (triangle[1] - triangle[0]);
+    if (@name@_below_(x, triangle[1])) {
+        rise = x - triangle[0];
+        width = triangle[1] - triangle[0];
+    } else {
+        rise = triangle[2] - x;
+        width = triangle[2] - triangle[1];
     }
-    return (triangle[2] - x) / (triangle[2] - triangle[1]);
+    return rise / width;
 }
 )";
 
 /// Taking an input beyond its range at the nearest end, as lock-range does,
-/// without the tolerance; NaN stays NaN.
+/// without the tolerance.
 constexpr std::string_view clamping = R"(
-static inline double @_input_value(int premise, double value) {
-    const double first = @_premise_terms[premise][0][1];
-    const double last = @_premise_terms[premise][@_term_counts[premise] - 1][1];
+static inline double @name@_taken_(int premise, double value) {
+    const double first = @name@_premise_terms_[premise][0][1];
+    const double last = @name@_premise_terms_[premise][@name@_term_counts_[premise] - 1][1];
     if (value > last) {
         return last;
     }
@@ -290,20 +356,35 @@ static inline double @_input_value(int premise, double value) {
 )";
 
 constexpr std::string_view unclamped = R"(
-static inline double @_input_value(int premise, double value) {
+static inline double @name@_taken_(int premise, double value) {
     (void)premise;
     return value;
 }
 )";
 
 constexpr std::string_view evaluation = R"(
-/* The terms of a premise that may fire a rule, with their degrees. */
-static inline int @_held_terms(int premise, double value, int* terms, double* degrees) {
+/* The terms of a premise that may fire a rule, with their degrees. An input
+   that is NaN counts for nothing: all its terms hold, with a degree above
+   any other, which the minimum passes over. */
+static const double @name@_no_degree_ = 2.0;
+static inline int @name@_held_terms_(int premise, double value, int* terms,
+                                     double* degrees) {
+    const int not_a_number = @name@_is_nan_(value);
+    const double taken = not_a_number ? value : @name@_taken_(premise, value);
     int count = 0;
     int term;
-    for (term = 0; term < @_term_counts[premise]; ++term) {
-        const double degree = @_membership(@_premise_terms[premise][term], value);
-        if (@_clearly_above(degree, 0.0) || @_is_nan(degree)) {
+    for (term = 0; term < @name@_term_counts_[premise]; ++term) {
+        const double* const triangle = @name@_premise_terms_[premise][term];
+        double degree = @name@_no_degree_;
+        if (!not_a_number) {
+            /* The feet rise from term to term: past a left foot clearly above
+               the value, no term holds. */
+            if (@name@_below_(taken, triangle[0])) {
+                break;
+            }
+            degree = @name@_membership_(triangle, taken);
+        }
+        if (not_a_number || @name@_above_(degree, 0.0)) {
             terms[count] = term;
             degrees[count] = degree;
             ++count;
@@ -312,38 +393,40 @@ static inline int @_held_terms(int premise, double value, int* terms, double* de
     return count;
 }
 
-/* Where no rule fired, no point is summed and this is 0.0 / 0.0: NaN. The
-   memberships and strengths here are numbers, never NaN, so the minimum and
-   maximum need not pass over it. */
-static inline double @_centroid(const double* strengths) {
-    const double* fired[OUTPUT_TERMS];
-    double cuts[OUTPUT_TERMS];
+/* The centroid of the fired terms, each cut at its strength, over the points
+   of their supports: elsewhere every height is 0, which adds nothing to either
+   sum. Each product is kept in a double before it is added, as the evaluation
+   rounds it. Where no point is under a fired term, or none fired, NaN. */
+static inline double @name@_centroid_(const double* strengths) {
+    const double* fired[@output_terms@];
+    double cuts[@output_terms@];
     int count = 0;
-    int first = POINTS;
-    int last = -1;
+    int first = @points@;
+    int end = 0;
     double moment = 0.0;
     double area = 0.0;
     int point;
     int term;
-    for (term = 0; term < OUTPUT_TERMS; ++term) {
+    for (term = 0; term < @output_terms@; ++term) {
         if (strengths[term] > 0.0) {
-            fired[count] = @_output_memberships[term];
+            fired[count] = @name@_output_memberships_[term];
             cuts[count] = strengths[term];
             ++count;
-            first = first < @_supports[term][0] ? first : @_supports[term][0];
-            last = last > @_supports[term][1] ? last : @_supports[term][1];
+            first = first < @name@_supports_[term][0] ? first : @name@_supports_[term][0];
+            end = end > @name@_supports_[term][1] ? end : @name@_supports_[term][1];
         }
     }
-    /* Beyond the fired terms' supports every height is 0, which adds
-       nothing to either sum. */
-    for (point = first; point <= last; ++point) {
+    if (first >= end) {
+        return @name@_not_a_number_.value;
+    }
+    for (point = first; point < end; ++point) {
         double height = 0.0;
+        double product;
         for (term = 0; term < count; ++term) {
-            const double membership = fired[term][point];
-            const double cut = membership < cuts[term] ? membership : cuts[term];
-            height = height > cut ? height : cut;
+            height = @name@_larger_(height, @name@_smaller_(fired[term][point], cuts[term]));
         }
-        moment += height * @_midpoints[point];
+        product = height * @name@_midpoints_[point];
+        moment += product;
         area += height;
     }
     return moment / area;
@@ -351,65 +434,60 @@ static inline double @_centroid(const double* strengths) {
 
 /* Only the situations made of held terms can fire: with triangles, at most
    two terms a premise hold, so at most 16 situations. */
-static inline double @(PARAMETERS) {
-    const double inputs[4] = {INPUTS};
-    int held[4][MOST_TERMS];
-    double degrees[4][MOST_TERMS];
+@signature@ {
+    const double inputs[4] = {@inputs@};
+    int held[4][@most_terms@];
+    double degrees[4][@most_terms@];
     int counts[4];
-    double strengths[OUTPUT_TERMS];
+    double strengths[@output_terms@];
     int premise;
     int a;
     int b;
     int c;
     int d;
     int term;
-    for (term = 0; term < OUTPUT_TERMS; ++term) {
+    for (term = 0; term < @output_terms@; ++term) {
         strengths[term] = 0.0;
     }
     for (premise = 0; premise < 4; ++premise) {
-        const double value = @_input_value(premise, inputs[premise]);
-        counts[premise] = @_held_terms(premise, value, held[premise], degrees[premise]);
+        counts[premise] =
+            @name@_held_terms_(premise, inputs[premise], held[premise], degrees[premise]);
     }
     for (a = 0; a < counts[0]; ++a) {
         for (b = 0; b < counts[1]; ++b) {
             for (c = 0; c < counts[2]; ++c) {
                 for (d = 0; d < counts[3]; ++d) {
-                    double strength = @_smaller(degrees[0][a], degrees[1][b]);
+                    double strength = @name@_smaller_(degrees[0][a], degrees[1][b]);
                     unsigned conclusions;
-                    strength = @_smaller(strength, degrees[2][c]);
-                    strength = @_smaller(strength, degrees[3][d]);
-                    if (!@_clearly_above(strength, 0.0)) {
+                    strength = @name@_smaller_(strength, degrees[2][c]);
+                    strength = @name@_smaller_(strength, degrees[3][d]);
+                    if (strength >= @name@_no_degree_ || !@name@_above_(strength, 0.0)) {
                         continue;
                     }
-                    conclusions = @_conclusions[SITUATION];
-                    for (term = 0; term < OUTPUT_TERMS; ++term) {
+                    conclusions = @name@_conclusions_[@situation@];
+                    for (term = 0; term < @output_terms@; ++term) {
                         if (((conclusions >> term) & 1U) != 0) {
-                            strengths[term] = @_larger(strengths[term], strength);
+                            strengths[term] = @name@_larger_(strengths[term], strength);
                         }
                     }
                 }
             }
         }
     }
-DEFAULT    return @_centroid(strengths);
+@default@    return @name@_centroid_(strengths);
 }
 )";
 
 constexpr std::string_view default_answer =
-    R"(    for (term = 0; term < OUTPUT_TERMS; ++term) {
+    R"(    for (term = 0; term < @output_terms@; ++term) {
         if (strengths[term] > 0.0) {
-            return @_centroid(strengths);
+            break;
         }
     }
-    return VALUE;
-)";
-
-void replace_all(std::string& text, std::string_view mark, std::string_view by) {
-    for (std::size_t at = text.find(mark); at != std::string::npos;
-         at = text.find(mark, at + by.size())) {
-        text.replace(at, mark.size(), by);
+    if (term == @output_terms@) {
+        return @value@;
     }
-}
+)";
 
 /// The index of the situation of held terms a, b, c and d, as
 /// situation_index counts.
@@ -430,83 +508,48 @@ std::string situation_expression() {
     return index;
 }
 
-std::string function_text(const Engine_Source& source) {
-    const Controller& controller = source.controller;
-    std::string parameters;
-    std::string inputs = parameter_list();
-    for (const Variable premise : premises) {
-        parameters.append(parameters.empty() ? "" : ", ")
-            .append("double ")
-            .append(parameter_of(premise));
-    }
-    std::size_t most = 0;
-    for (const Variable premise : premises) {
-        most = std::max(most, term_count(premise));
-    }
-    std::string text = std::string(arithmetic) +
-                       std::string(controller.clamp ? clamping : unclamped) +
-                       std::string(evaluation);
-    replace_all(text, "DEFAULT",
-                std::isnan(controller.default_value) ? "" : default_answer);
-    replace_all(text, "VALUE", c_number(controller.default_value));
-    replace_all(text, "TOLERANCE", c_number(fuzzylite_tolerance));
-    replace_all(text, "POINTS", std::to_string(controller.resolution));
-    replace_all(text, "OUTPUT_TERMS", std::to_string(term_count(conclusion)));
-    replace_all(text, "MOST_TERMS", std::to_string(most));
-    replace_all(text, "SITUATION", situation_expression());
-    replace_all(text, "PARAMETERS", parameters);
-    replace_all(text, "INPUTS", inputs);
-    replace_all(text, "@", source.name);
+/// The function's first line, wrapped: "static inline double NAME(double
+/// puck_position, ...)".
+std::string signature(std::string_view name) {
+    std::vector<std::string> parameters(premises.size());
+    std::transform(premises.begin(), premises.end(), parameters.begin(),
+                   [](Variable premise) { return "double " + parameter_of(premise); });
+    parameters.back().append(")");
+    const std::string first = "static inline double " + std::string(name) + "(";
+    std::string text = wrapped(parameters, first, std::string(first.size(), ' '));
+    text.pop_back();
     return text;
 }
 
-constexpr std::string_view keywords[] = {
-    // C, to C23.
-    "auto", "break", "case", "char", "const", "continue", "default", "do", "double",
-    "else", "enum", "extern", "float", "for", "goto", "if", "inline", "int", "long",
-    "register", "restrict", "return", "short", "signed", "sizeof", "static", "struct",
-    "switch", "typedef", "union", "unsigned", "void", "volatile", "while", "alignas",
-    "alignof", "bool", "constexpr", "false", "nullptr", "static_assert", "thread_local",
-    "true", "typeof", "typeof_unqual",
-    // C++ besides, with its alternative operator names.
-    "and", "and_eq", "asm", "bitand", "bitor", "catch", "char8_t", "char16_t",
-    "char32_t", "class", "compl", "concept", "const_cast", "consteval", "constinit",
-    "co_await", "co_return", "co_yield", "decltype", "delete", "dynamic_cast",
-    "explicit", "export", "friend", "mutable", "namespace", "new", "noexcept", "not",
-    "not_eq", "operator", "or", "or_eq", "private", "protected", "public",
-    "reinterpret_cast", "requires", "static_cast", "template", "this", "throw", "try",
-    "typeid", "typename", "using", "virtual", "wchar_t", "xor", "xor_eq", "main"};
+std::string function_text(const Engine_Source& source) {
+    const Controller& controller = source.controller;
+    const std::vector<Template_Value> values = {
+        {"name", std::string(source.name)},
+        {"tolerance", c_number(fuzzylite_tolerance)},
+        {"points", std::to_string(controller.resolution)},
+        {"output_terms", std::to_string(term_count(conclusion))},
+        {"most_terms", std::to_string(most_premise_terms)},
+        {"situation", situation_expression()},
+        {"signature", signature(source.name)},
+        {"inputs", parameter_list()},
+        {"default",
+         std::isnan(controller.default_value)
+             ? ""
+             : filled(default_answer,
+                      {{"name", std::string(source.name)},
+                       {"output_terms", std::to_string(term_count(conclusion))},
+                       {"value", c_number(controller.default_value)}})},
+    };
+    return filled(arithmetic, values) +
+           filled(controller.clamp ? clamping : unclamped, values) +
+           filled(evaluation, values);
+}
 
 } // namespace
 
 std::string c_header_text(const Engine_Source& source) {
-    const std::string guard = std::string(source.name) + "_H";
+    const std::string guard = std::string(source.name) + "_included_";
     return opening_comment(source) + "#ifndef " + guard + "\n#define " + guard + "\n" +
-           premise_tables(source) + conclusion_table(source) + output_tables(source) +
-           function_text(source) + "\n#endif\n";
-}
-
-std::string why_not_a_c_name(std::string_view name) {
-    const auto word_byte = [](char byte) {
-        return std::isalnum(static_cast<unsigned char>(byte)) != 0 || byte == '_';
-    };
-    // isalnum in the "C" locale, which the programs keep: ASCII only.
-    const bool ascii = std::all_of(name.begin(), name.end(), [](char byte) {
-        return static_cast<unsigned char>(byte) < 0x80;
-    });
-    if (name.empty() || !ascii || !std::all_of(name.begin(), name.end(), word_byte) ||
-        std::isdigit(static_cast<unsigned char>(name.front())) != 0) {
-        return "a name is letters, digits and _, not starting with a digit";
-    }
-    if (std::find(std::begin(keywords), std::end(keywords), name) !=
-        std::end(keywords)) {
-        return name == "main" ? "main is a program's own function"
-                              : "it is a keyword of C or C++";
-    }
-    // The names made from it add "_" and a word.
-    if (name.front() == '_' || name.back() == '_' ||
-        name.find("__") != std::string_view::npos) {
-        return "C and C++ reserve names that start or end with _ or hold __";
-    }
-    return {};
+           peak_macros(source) + premise_tables(source) + conclusion_table(source) +
+           output_tables(source) + function_text(source) + "\n#endif\n";
 }

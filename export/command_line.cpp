@@ -3,7 +3,7 @@
 // what the options ask.
 #include "export/command_line.h"
 
-#include "export/c_header.h"
+#include "export/c_header_names.h"
 
 std::string formats_holding(bool Engine_Writer::*holds, std::string_view last_joint) {
     std::vector<std::string_view> names;

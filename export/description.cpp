@@ -36,8 +36,8 @@ Command_Grammar export_grammar(Export_Command& command) {
              noted(default_option(controller),
                    formats_holding(&Engine_Writer::holds_default, " and ") + " only"),
              {"--name", "NAME",
-              "the C function's name, which begins every name the header defines (c "
-              "only; " +
+              "the C function's name, in lower case, which begins every name the "
+              "header defines (c only; " +
                   std::string(default_c_name) + " unless given)",
               [&](const std::string& name) { return take_name(command, name); }},
              output_option(command.output)},

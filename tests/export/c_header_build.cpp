@@ -2,18 +2,28 @@
 // answer as one, so that every bit passes both ways.
 #include "c_header_build.h"
 
+#include "export/c_header.h"
 #include "export/command_line.h"
 #include "export/rule_export.h"
 
 #include "in_process_run.h"
 #include "program_run.h"
+#include "reference_points.h"
 #include "scratch_folder.h"
 #include "writer_sessions.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
+
+/// How far the answers of C++ under x87 arithmetic may stand from the
+/// evaluator's, times the output range's larger end in size: g++ keeps
+/// intermediate results in 80 bits whatever the source says.
+constexpr double wider_than_double = 1e-13;
 
 std::string hexadecimal(double value) {
     char text[64];
@@ -21,28 +31,53 @@ std::string hexadecimal(double value) {
     return text;
 }
 
+/// Every header of the C standard library to C11, which the controllers'
+/// names must not clash with, in C and in C++.
+constexpr const char* standard_headers[] = {
+    "assert.h",   "complex.h",  "ctype.h",       "errno.h",   "fenv.h",   "float.h",
+    "inttypes.h", "iso646.h",   "limits.h",      "locale.h",  "math.h",   "setjmp.h",
+    "signal.h",   "stdalign.h", "stdarg.h",      "stdbool.h", "stddef.h", "stdint.h",
+    "stdio.h",    "stdlib.h",   "stdnoreturn.h", "string.h",  "tgmath.h", "time.h",
+    "uchar.h",    "wchar.h",    "wctype.h"};
+
+// With FE_INVALID and FE_DIVBYZERO trapped, a header that raised either
+// would stop the driver with SIGFPE.
 std::string driver_source() {
     std::string includes;
+    for (const char* header : standard_headers) {
+        includes += std::string("#include <") + header + ">\n";
+    }
     std::string choices;
     for (const Header_Case& header_case : header_cases()) {
         includes += "#include \"" + header_case.name + ".h\"\n";
         choices += "    if (strcmp(argv[1], \"" + header_case.name + "\") == 0) {\n" +
-                   "        chosen = " + header_case.name + ";\n    }\n";
+                   "        chosen = " + header_case.name +
+                   ";\n        found = 1;\n    }\n";
     }
-    return "#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n" + includes +
+    return includes +
            "\ntypedef double (*Controller)(double, double, double, double);\n\n"
            "int main(int argc, char** argv) {\n"
-           "    Controller chosen = 0;\n    char line[512];\n"
+           "    Controller chosen = " +
+           header_cases().front().name +
+           ";\n    int found = 0;\n    char line[512];\n"
            "    if (argc != 2) {\n        return 2;\n    }\n" +
            choices +
-           "    if (chosen == 0) {\n        return 2;\n    }\n"
-           "    while (fgets(line, sizeof line, stdin) != NULL) {\n"
+           "    if (!found) {\n        return 2;\n    }\n"
+           "    feenableexcept(FE_INVALID | FE_DIVBYZERO);\n"
+           "    while (fgets(line, sizeof line, stdin)) {\n"
            "        char* at = line;\n        double inputs[4];\n        int input;\n"
            "        for (input = 0; input < 4; ++input) {\n"
            "            inputs[input] = strtod(at, &at);\n        }\n"
            "        printf(\"%a\\n\", chosen(inputs[0], inputs[1], inputs[2], "
            "inputs[3]));\n"
            "    }\n    return 0;\n}\n";
+}
+
+/// A controller whose DNEU is narrower than the centroid's step: no point
+/// is under it, so it fires yet adds nothing.
+void narrow_dneu(Controller& controller) {
+    controller.terms.at(static_cast<std::size_t>(conclusion)).at(2) = {1.995, 2.0,
+                                                                       2.005};
 }
 
 } // namespace
@@ -61,8 +96,26 @@ const std::vector<Header_Case>& header_cases() {
          true,
          {"--range=Game_Time=0:0.0000033", "--range=Puck_Position=0:0.0000072"}},
         {"partial", false, {"--range=Game_Score=0.5:0.75"}},
+        {"signed_zero",
+         true,
+         {"--default=-0", "--range=Desired_Position=-6:-0",
+          "--range=Game_Score=-2:-0"}},
+        {"narrow_term", true, {}, narrow_dneu},
+        // Under names whose prefix is another's, every name stays apart.
+        {"ctl", false, {"--clamp"}},
+        {"ctl_membership", false, {}},
+        {"ctl_puck", false, {"--range=Puck_Position=0:6e-5"}},
     };
     return cases;
+}
+
+const Header_Case& header_case_named(const std::string& name) {
+    for (const Header_Case& candidate : header_cases()) {
+        if (candidate.name == name) {
+            return candidate;
+        }
+    }
+    throw std::out_of_range("no header case " + name);
 }
 
 Controller controller_for(const Header_Case& header_case) {
@@ -70,11 +123,45 @@ Controller controller_for(const Header_Case& header_case) {
         rule_base_of(header_case.whole_base ? whole_base() : partial_base());
     std::vector<std::string> arguments = header_case.options;
     arguments.emplace_back("rules.txt");
-    return controller_of(base, read_export_command(arguments).controller);
+    Controller controller =
+        controller_of(base, read_export_command(arguments).controller);
+    if (header_case.adjust != nullptr) {
+        header_case.adjust(controller);
+    }
+    return controller;
+}
+
+std::vector<Inputs> header_points(const Controller& controller) {
+    std::vector<Inputs> points = reference_points(controller);
+    for (std::size_t place = 0; place < premises.size(); ++place) {
+        for (const Triangle& term : controller.terms_of(premises.at(place))) {
+            for (const double at : {term.left_foot, term.peak, term.right_foot}) {
+                for (const double offset :
+                     {-fuzzylite_tolerance, fuzzylite_tolerance}) {
+                    // The others at SDEF OWN BEH 1ST's peaks.
+                    Inputs point{};
+                    for (std::size_t other = 0; other < premises.size(); ++other) {
+                        point.at(other) = controller.terms_of(premises.at(other))
+                                              .at(other == 0 ? 1 : 0)
+                                              .peak;
+                    }
+                    point.at(place) = at + offset;
+                    points.push_back(point);
+                }
+            }
+        }
+    }
+    return points;
 }
 
 void write_headers(const std::filesystem::path& folder) {
     for (const Header_Case& header_case : header_cases()) {
+        if (header_case.adjust != nullptr) {
+            const Controller controller = controller_for(header_case);
+            write_file(folder / (header_case.name + ".h"),
+                       c_header_text({controller, header_case.name}));
+            continue;
+        }
         std::vector<std::string> arguments = header_case.options;
         if (header_case.name != "desired_position") {
             arguments.insert(arguments.end(), {"--name", header_case.name});
@@ -90,18 +177,36 @@ void write_headers(const std::filesystem::path& folder) {
     }
 }
 
+std::string Compiler::text() const {
+    std::string line = program;
+    for (const std::string& flag : flags) {
+        line.append(" ").append(flag);
+    }
+    return line;
+}
+
 const std::vector<Compiler>& compilers() {
-    static const std::vector<std::string> strict = {"-O2", "-Wall", "-Wextra",
-                                                    "-Werror", "-pedantic"};
+    static const std::vector<std::string> strict = {
+        "-O2",     "-Wall",     "-Wextra",      "-Wfloat-equal",
+        "-Werror", "-pedantic", "-D_GNU_SOURCE"};
     const auto with = [](std::vector<std::string> flags) {
         flags.insert(flags.end(), strict.begin(), strict.end());
         return flags;
     };
+    // clang's every warning, but those of C++98 compatibility and padding,
+    // which a user would not ask for.
+    const std::vector<std::string> everything = {"-Weverything", "-Wno-c++98-compat",
+                                                 "-Wno-c++98-compat-pedantic",
+                                                 "-Wno-padded"};
     static const std::vector<Compiler> all = {
         {"gcc", with({"-std=c99"})},
-        {"clang", with({"-std=c99"})},
+        // x87 arithmetic, as 32-bit x86 has it: FLT_EVAL_METHOD 2.
+        {"gcc", with({"-std=c99", "-mfpmath=387"})},
+        {"clang", with({"-std=c99", "-Weverything", "-Wno-padded"})},
         {"g++", with({"-x", "c++", "-std=c++11", "-fno-exceptions", "-fno-rtti"})},
-        {"clang++", with({"-x", "c++", "-std=c++17"})},
+        {"g++", with({"-x", "c++", "-std=c++11", "-mfpmath=387"}), wider_than_double},
+        {"clang++", with({"-x", "c++", "-std=c++17", everything[0], everything[1],
+                          everything[2], everything[3]})},
     };
     return all;
 }
@@ -114,7 +219,7 @@ std::string build_driver(const std::filesystem::path& folder,
     }
     write_file(folder / "driver.c", driver_source());
     std::vector<std::string> arguments = compiler.flags;
-    arguments.insert(arguments.end(), {"-o", "driver", "driver.c"});
+    arguments.insert(arguments.end(), {"-o", "driver", "driver.c", "-lm"});
     const Run_Result run =
         run_program({path, arguments, folder}, std::chrono::seconds(120));
     return run.status == 0 ? ""
@@ -135,7 +240,10 @@ std::vector<double> driver_answers(const std::filesystem::path& folder,
     const Run_Result run =
         run_program({(folder / "driver").string(), {header_case.name}, folder, input});
     if (run.status != 0) {
-        throw std::runtime_error("the driver failed: " + run.errors);
+        // -1: killed, as by SIGFPE where a floating-point exception is trapped.
+        throw std::runtime_error("the driver failed on " + header_case.name +
+                                 " with status " + std::to_string(run.status) + ": " +
+                                 run.errors);
     }
     std::vector<double> answers;
     for (std::size_t at = 0; at < run.output.size();) {
@@ -145,4 +253,23 @@ std::vector<double> driver_answers(const std::filesystem::path& folder,
         at = end + 1;
     }
     return answers;
+}
+
+bool agrees(double answer, double ours, double within) {
+    if (std::isnan(answer) || std::isnan(ours)) {
+        return std::isnan(answer) && std::isnan(ours);
+    }
+    if (within == 0) {
+        std::uint64_t answer_bits = 0;
+        std::uint64_t our_bits = 0;
+        std::memcpy(&answer_bits, &answer, sizeof answer);
+        std::memcpy(&our_bits, &ours, sizeof ours);
+        return answer_bits == our_bits;
+    }
+    return std::abs(answer - ours) <= within;
+}
+
+double output_magnitude(const Controller& controller) {
+    return std::max(std::abs(controller.lowest(conclusion)),
+                    std::abs(controller.highest(conclusion)));
 }

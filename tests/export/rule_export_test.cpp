@@ -44,12 +44,145 @@ std::size_t count_of(const std::string& text, const std::string& part) {
     return count;
 }
 
+/// The keywords as the standards list them: C23's 6.4.1 and C++23's
+/// [lex.key] with the alternative operator names of [lex.digraph].
+constexpr const char* standard_keywords[] = {"alignas",
+                                             "alignof",
+                                             "auto",
+                                             "bool",
+                                             "break",
+                                             "case",
+                                             "char",
+                                             "const",
+                                             "constexpr",
+                                             "continue",
+                                             "default",
+                                             "do",
+                                             "double",
+                                             "else",
+                                             "enum",
+                                             "extern",
+                                             "false",
+                                             "float",
+                                             "for",
+                                             "goto",
+                                             "if",
+                                             "inline",
+                                             "int",
+                                             "long",
+                                             "nullptr",
+                                             "register",
+                                             "restrict",
+                                             "return",
+                                             "short",
+                                             "signed",
+                                             "sizeof",
+                                             "static",
+                                             "static_assert",
+                                             "struct",
+                                             "switch",
+                                             "thread_local",
+                                             "true",
+                                             "typedef",
+                                             "typeof",
+                                             "typeof_unqual",
+                                             "union",
+                                             "unsigned",
+                                             "void",
+                                             "volatile",
+                                             "while",
+                                             "_Alignas",
+                                             "_Alignof",
+                                             "_Atomic",
+                                             "_BitInt",
+                                             "_Bool",
+                                             "_Complex",
+                                             "_Decimal128",
+                                             "_Decimal32",
+                                             "_Decimal64",
+                                             "_Generic",
+                                             "_Imaginary",
+                                             "_Noreturn",
+                                             "_Static_assert",
+                                             "_Thread_local",
+                                             "asm",
+                                             "catch",
+                                             "char8_t",
+                                             "char16_t",
+                                             "char32_t",
+                                             "class",
+                                             "concept",
+                                             "consteval",
+                                             "constinit",
+                                             "const_cast",
+                                             "co_await",
+                                             "co_return",
+                                             "co_yield",
+                                             "decltype",
+                                             "delete",
+                                             "dynamic_cast",
+                                             "explicit",
+                                             "export",
+                                             "friend",
+                                             "mutable",
+                                             "namespace",
+                                             "new",
+                                             "noexcept",
+                                             "operator",
+                                             "private",
+                                             "protected",
+                                             "public",
+                                             "reinterpret_cast",
+                                             "requires",
+                                             "static_cast",
+                                             "template",
+                                             "this",
+                                             "throw",
+                                             "try",
+                                             "typeid",
+                                             "typename",
+                                             "using",
+                                             "virtual",
+                                             "wchar_t",
+                                             "and",
+                                             "and_eq",
+                                             "bitand",
+                                             "bitor",
+                                             "compl",
+                                             "not",
+                                             "not_eq",
+                                             "or",
+                                             "or_eq",
+                                             "xor",
+                                             "xor_eq"};
+
+/// A few names of the C library's headers, which a program that includes
+/// them beside the controller could not build with.
+constexpr std::pair<const char*, const char*> library_names[] = {
+    {"printf", "<stdio.h>"},
+    {"abs", "<stdlib.h>"},
+    {"exit", "<stdlib.h>"},
+    {"time", "<time.h>"},
+    {"sqrt", "<math.h>"},
+    {"nan", "<math.h>"},
+    {"NULL", "<stddef.h>"},
+    {"errno", "<errno.h>"},
+    {"EOF", "<stdio.h>"},
+    {"NAN", "<math.h>"},
+    {"assert", "<assert.h>"},
+    {"FILE", "<stdio.h>"},
+    {"size_t", "<stddef.h>"},
+    {"sinf", "<math.h>"},
+    {"int32_t", "<stdint.h>"},
+    {"PRIu64", "<inttypes.h>"},
+    {"stdc_bit_width_ull", "<stdbit.h>"}};
+
 TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
     struct Row {
         std::vector<std::string> arguments;
         std::string message;
     };
-    const Row rows[] = {
+    std::vector<Row> rows = {
         {{"--all", "a"},
          "unknown option '--all': rule_export knows --format, --range, --keep, "
          "--clamp, "
@@ -86,17 +219,27 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
         {{"--name", "main", "a"},
          "bad --name 'main': main is a program's own function"},
         {{"--name", "_position", "a"},
-         "bad --name '_position': C and C++ reserve names that start or end with _ or "
-         "hold "
-         "__"},
+         "bad --name '_position': C and C++ reserve names that start with _"},
         {{"--name", "position_", "a"},
-         "bad --name 'position_': C and C++ reserve names that start or end with _ or "
-         "hold "
-         "__"},
+         "bad --name 'position_': the header's names add _ and a word to it, which "
+         "would make __"},
+        {{"--name", "a_", "a"},
+         "bad --name 'a_': the header's names add _ and a word to it, which would "
+         "make __"},
         {{"--name", "desired__position", "a"},
-         "bad --name 'desired__position': C and C++ reserve names that start or end "
-         "with _ "
-         "or hold __"},
+         "bad --name 'desired__position': C++ reserves names that hold __"},
+        {{"--name", "Hockey", "a"},
+         "bad --name 'Hockey': it must be in lower case: the header names the peaks "
+         "with it in capitals"},
+        {{"--name", "ctl_H", "a"},
+         "bad --name 'ctl_H': it must be in lower case: the header names the peaks "
+         "with it in capitals"},
+        {{"--name", std::string(42, 'x'), "a"},
+         "bad --name '" + std::string(42, 'x') +
+             "': it is longer than 41 characters: C99 tells apart only the first 63 "
+             "of the names the header makes from it"},
+        {{"--name", "std", "a"},
+         "bad --name 'std': it is the namespace of the C++ standard library"},
         {{"--name", "a", "--name", "b", "-o", "x.h", "a"},
          "bad --name 'b': a name is given already"},
         {{"--name", "position", "a"}, "cannot export 'fll': --name needs c"},
@@ -178,6 +321,17 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
         {{"--range", "Game_Time=0:\x1b[2J", "a"},
          "bad --range 'Game_Time=0:\\x1b[2J': '\\x1b[2J' is not a number"},
     };
+    for (const char* keyword : standard_keywords) {
+        rows.push_back(
+            {{"--name", keyword, "a"},
+             "bad --name '" + std::string(keyword) + "': it is a keyword of C or C++"});
+    }
+    for (const auto& [name, header] : library_names) {
+        rows.push_back({{"--name", name, "a"},
+                        "bad --name '" + std::string(name) +
+                            "': it is a name of the C and C++ standard library, in " +
+                            header});
+    }
     for (const Row& row : rows) {
         const Scratch_Folder folder;
         const Export_Run run = export_in(folder, row.arguments, {{"a", sdef_own}});
@@ -408,7 +562,50 @@ TEST(Rule_Export, tells_in_the_c_header_how_it_was_made_without_ending_its_comme
         comment.find(" *   rule_export --format c -- 'r*\\/s/\\*t?\\?=\\x01'\\'''\n"),
         std::string::npos)
         << comment;
-    EXPECT_EQ(run.output.find("#ifndef desired_position_H\n"), comment.size() + 1);
+    EXPECT_EQ(run.output.find("#ifndef desired_position_included_\n"),
+              comment.size() + 1);
+}
+
+// The header alone says what its numbers mean: each variable's terms with
+// their peaks in the opening comment, and a name for each peak.
+TEST(Rule_Export, names_each_term_and_its_peak_in_the_c_header) {
+    struct Row {
+        std::vector<std::string> arguments;
+        std::vector<std::string> parts;
+    };
+    const Row rows[] = {
+        {{"--format", "c", "a"},
+         {R"( *   Puck_Position      DDEF 0, SDEF 1, DNEU 2, NEU 3, ONEU 4, SOFF 5, DOFF 6
+ *   Possession         OWN 0, NEU 1, OPP 2
+)",
+          R"( *   Desired_Position   DDEF 0, SDEF 1, DNEU 2, NEU 3, ONEU 4, SOFF 5, DOFF 6
+)",
+          " *   desired_position(DESIRED_POSITION_PUCK_POSITION_SDEF,\n",
+          "#define DESIRED_POSITION_PUCK_POSITION_SDEF 1.0\n",
+          "#define DESIRED_POSITION_GAME_TIME_1ST 0.0\n"}},
+        {{"--format", "c", "--name", "hockey", "--range", "Puck_Position=0:200",
+          "--range", "Desired_Position=-1:-0", "a"},
+         {R"( *   Puck_Position      DDEF 0, SDEF 33.333333333333336,
+ *                      DNEU 66.66666666666667, NEU 100,
+)",
+          " *   Desired_Position   DDEF -1, SDEF -0.8333333333333334,\n",
+          R"( *   hockey(HOCKEY_PUCK_POSITION_SDEF, HOCKEY_POSSESSION_OWN,
+ *          HOCKEY_GAME_SCORE_BEH, HOCKEY_GAME_TIME_1ST)
+)",
+          "#define HOCKEY_PUCK_POSITION_SDEF 33.333333333333336\n",
+          "#define HOCKEY_DESIRED_POSITION_DDEF (-1.0)\n",
+          "#define HOCKEY_DESIRED_POSITION_DOFF (-0.0)\n"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.arguments));
+        const Scratch_Folder folder;
+        const Export_Run run = export_in(folder, row.arguments, {{"a", sdef_own}});
+
+        ASSERT_EQ(run.status, 0) << run.errors;
+        for (const std::string& part : row.parts) {
+            EXPECT_NE(run.output.find(part), std::string::npos) << part;
+        }
+    }
 }
 
 /// The numbers after `label` on each line that holds it, up to `end`.

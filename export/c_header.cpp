@@ -393,14 +393,14 @@ static inline int @name@_held_terms_(int premise, double value, int* terms,
     return count;
 }
 
-/* The centroid of the fired terms, each cut at its strength, over the points
-   of their supports: elsewhere every height is 0, which adds nothing to either
-   sum. Each product is kept in a double before it is added, as the evaluation
-   rounds it. Where no point is under a fired term, or none fired, NaN. */
+/* The centroid of the fired terms, each cut at its strength: the aggregate's
+   height is the largest cut membership, each term's over its own support, in
+   any order; then the sums in order over the points of the fired supports,
+   since elsewhere every height is 0, which adds nothing to either sum. Each
+   product is kept in a double before it is added, as the evaluation rounds
+   it. Where no point is under a fired term, or none fired, NaN. */
 static inline double @name@_centroid_(const double* strengths) {
-    const double* fired[@output_terms@];
-    double cuts[@output_terms@];
-    int count = 0;
+    double heights[@points@];
     int first = @points@;
     int end = 0;
     double moment = 0.0;
@@ -409,9 +409,6 @@ static inline double @name@_centroid_(const double* strengths) {
     int term;
     for (term = 0; term < @output_terms@; ++term) {
         if (strengths[term] > 0.0) {
-            fired[count] = @name@_output_memberships_[term];
-            cuts[count] = strengths[term];
-            ++count;
             first = first < @name@_supports_[term][0] ? first : @name@_supports_[term][0];
             end = end > @name@_supports_[term][1] ? end : @name@_supports_[term][1];
         }
@@ -420,14 +417,22 @@ static inline double @name@_centroid_(const double* strengths) {
         return @name@_not_a_number_.value;
     }
     for (point = first; point < end; ++point) {
-        double height = 0.0;
-        double product;
-        for (term = 0; term < count; ++term) {
-            height = @name@_larger_(height, @name@_smaller_(fired[term][point], cuts[term]));
+        heights[point] = 0.0;
+    }
+    for (term = 0; term < @output_terms@; ++term) {
+        if (strengths[term] > 0.0) {
+            const double* const memberships = @name@_output_memberships_[term];
+            for (point = @name@_supports_[term][0]; point < @name@_supports_[term][1];
+                 ++point) {
+                heights[point] = @name@_larger_(
+                    heights[point], @name@_smaller_(memberships[point], strengths[term]));
+            }
         }
-        product = height * @name@_midpoints_[point];
+    }
+    for (point = first; point < end; ++point) {
+        const double product = heights[point] * @name@_midpoints_[point];
         moment += product;
-        area += height;
+        area += heights[point];
     }
     return moment / area;
 }
@@ -465,8 +470,8 @@ static inline double @name@_centroid_(const double* strengths) {
                         continue;
                     }
                     conclusions = @name@_conclusions_[@situation@];
-                    for (term = 0; term < @output_terms@; ++term) {
-                        if (((conclusions >> term) & 1U) != 0) {
+                    for (term = 0; conclusions != 0; ++term, conclusions >>= 1) {
+                        if ((conclusions & 1U) != 0) {
                             strengths[term] = @name@_larger_(strengths[term], strength);
                         }
                     }

@@ -28,10 +28,59 @@ int open_or_closed(const std::string& path, int flags) {
     return path.empty() ? -1 : open(path.c_str(), flags, 0644);
 }
 
+#ifdef COVERAGE_DATA_FILES
+// A folder that anyone may enter, in which each coverage data file the
+// programs write at their end is a link to /dev/null; made once.
+const fs::path& coverage_not_kept() {
+    struct Links {
+        Scratch_Folder folder;
+        Links() {
+            fs::permissions(folder.path(),
+                            fs::perms::others_read | fs::perms::others_exec,
+                            fs::perm_options::add);
+            std::istringstream names(COVERAGE_DATA_FILES);
+            for (std::string name; names >> name;) {
+                fs::create_symlink("/dev/null", folder.path() / name);
+            }
+        }
+    };
+    static const Links links;
+    return links.folder.path();
+}
+#endif
+
+// The test's environment for the program. Built to count coverage, a program
+// run as nobody, or under a file-size limit, writes its counts to /dev/null:
+// it may not write the build's data files, or would cut them at the limit,
+// and the counting code's complaints would stand in the standard error the
+// test compares.
+std::vector<std::string> environment_for([[maybe_unused]] const Run_Setup& setup) {
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        environment.emplace_back(*variable);
+    }
+#ifdef COVERAGE_DATA_FILES
+    if (setup.as_nobody || setup.file_size_limit > 0) {
+        // Every folder stripped: the file's name alone, in that folder.
+        environment.push_back("GCOV_PREFIX=" + coverage_not_kept().string());
+        environment.emplace_back("GCOV_PREFIX_STRIP=1000");
+    }
+#endif
+    return environment;
+}
+
+// A null-terminated array of pointers into `variables`, for exec.
+std::vector<char*> pointers_to(std::vector<std::string>& variables) {
+    std::vector<char*> pointers(variables.size() + 1, nullptr);
+    std::transform(variables.begin(), variables.end(), pointers.begin(),
+                   [](std::string& variable) { return variable.data(); });
+    return pointers;
+}
+
 // In the child, between fork and exec, only calls that are safe there. The
 // standard descriptors are in place; -1 leaves one as it is.
 [[noreturn]] void exec_program(const Run_Setup& setup, const std::vector<char*>& argv,
-                               const int (&wanted)[3]) {
+                               const std::vector<char*>& envp, const int (&wanted)[3]) {
     bool ready = true;
     for (int descriptor = 0; descriptor < 3; ++descriptor) {
         if (wanted[descriptor] == -2) {
@@ -53,7 +102,7 @@ int open_or_closed(const std::string& path, int flags) {
                 setuid(nobody) == 0;
     }
     if (ready && chdir(setup.folder.c_str()) == 0) {
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
     }
     _exit(127);
 }
@@ -116,8 +165,10 @@ Program_Run::Program_Run(const Run_Setup& setup) {
     std::vector<char*> argv(words.size() + 1, nullptr);
     std::transform(words.begin(), words.end(), argv.begin(),
                    [](std::string& word) { return word.data(); });
+    std::vector<std::string> environment = environment_for(setup);
+    const std::vector<char*> envp = pointers_to(environment);
     if (setup.connection != Connection::files) {
-        start_live(setup, argv);
+        start_live(setup, argv, envp);
         return;
     }
     const int in = standard_input(setup, files_ / "input");
@@ -126,7 +177,7 @@ Program_Run::Program_Run(const Run_Setup& setup) {
         open((files_ / "errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_ = fork();
     if (pid_ == 0) {
-        exec_program(setup, argv, {in, out, err});
+        exec_program(setup, argv, envp, {in, out, err});
     }
     close_all({in == setup.input_descriptor ? -1 : in,
                out == setup.output_descriptor ? -1 : out, err});
@@ -135,11 +186,12 @@ Program_Run::Program_Run(const Run_Setup& setup) {
     }
 }
 
-void Program_Run::start_live(const Run_Setup& setup, const std::vector<char*>& argv) {
+void Program_Run::start_live(const Run_Setup& setup, const std::vector<char*>& argv,
+                             const std::vector<char*>& envp) {
     if (setup.connection == Connection::terminal) {
         pid_ = forkpty(&to_program_, nullptr, nullptr, nullptr);
         if (pid_ == 0) {
-            exec_program(setup, argv, {-1, -1, -1});
+            exec_program(setup, argv, envp, {-1, -1, -1});
         }
         from_program_ = pid_ > 0 ? dup(to_program_) : -1;
     } else {
@@ -152,7 +204,7 @@ void Program_Run::start_live(const Run_Setup& setup, const std::vector<char*>& a
         }
         if (pid_ == 0) {
             close_all({in[1], out[0]});
-            exec_program(setup, argv, {in[0], out[1], err});
+            exec_program(setup, argv, envp, {in[0], out[1], err});
         }
         close_all({in[0], out[1]});
         if (err >= 0) {

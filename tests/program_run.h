@@ -73,7 +73,8 @@ public:
 private:
     /// The program itself, or a copy that the user nobody may run.
     std::string program_to_run(const Run_Setup& setup) const;
-    void start_live(const Run_Setup& setup, const std::vector<char*>& argv);
+    void start_live(const Run_Setup& setup, const std::vector<char*>& argv,
+                    const std::vector<char*>& envp);
 
     std::filesystem::path files_; ///< its captured input, output and errors
     pid_t pid_ = -1;

@@ -22,6 +22,13 @@ std::string line_of(std::string_view program, const Failure& failure) {
 
 } // namespace
 
+Failure failure_on_file(std::string what, const std::string& name, std::string reason) {
+    if (name == "-") {
+        return {std::move(what) + " standard input", std::nullopt, std::move(reason)};
+    }
+    return {std::move(what), name, std::move(reason)};
+}
+
 void Messages::tell(const Failure& failure) const {
     write(line_of(program_, failure));
 }

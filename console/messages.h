@@ -31,6 +31,10 @@ struct Failure {
     std::string reason;
 };
 
+/// What failed on the file named `name`: "cannot read 'F': reason", or, for
+/// "-", "cannot read standard input: reason", as every message names it.
+Failure failure_on_file(std::string what, const std::string& name, std::string reason);
+
 /// Writes every message of one program to standard error, one write a line,
 /// so that the lines of runs sharing standard error do not mix.
 class Messages {

@@ -2,10 +2,14 @@
 // both of which ignore the locale.
 #include "console/number_text.h"
 
+#include "console/shown_text.h"
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -28,6 +32,45 @@ std::size_t scientific_length(bool negative, std::size_t significant, long expon
     const std::size_t exponent_digits = magnitude >= 100 ? 3 : 2;
     return (negative ? 1 : 0) + significant + (significant > 1 ? 1 : 0) + 2 +
            exponent_digits;
+}
+
+/// The text without the plus sign people write, which from_chars does not
+/// take.
+std::string_view without_plus(std::string_view text) {
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+/// Whether a number from_chars found beyond a double is too large, rather
+/// than too close to zero: whether its first significant digit stands above
+/// the ones, the exponent counted.
+bool too_large(std::string_view text) {
+    if (!text.empty() && text[0] == '-') {
+        text.remove_prefix(1);
+    }
+    const std::size_t e = std::min(text.find_first_of("eE"), text.size());
+    const std::string_view digits = text.substr(0, e);
+    const std::string_view exponent_text = text.substr(std::min(e + 1, text.size()));
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    const std::size_t first =
+        std::min(digits.find_first_of("123456789"), digits.size());
+    // The place of the first significant digit: 1 for the ones, 0 for the
+    // tenths.
+    const long long place = first < point ? static_cast<long long>(point - first)
+                                          : -static_cast<long long>(first - point - 1);
+    long long exponent = 0;
+    const char* const end = exponent_text.data() + exponent_text.size();
+    const char* const start =
+        exponent_text.data() +
+        (!exponent_text.empty() && exponent_text[0] == '+' ? 1 : 0);
+    if (std::from_chars(start, end, exponent).ec != std::errc()) {
+        // Beyond a long long: its sign alone says which way.
+        return exponent_text.empty() || exponent_text[0] != '-';
+    }
+    constexpr long long beyond_any_place = 1LL << 40U;
+    return std::clamp(exponent, -beyond_any_place, beyond_any_place) + place > 0;
 }
 
 } // namespace
@@ -93,16 +136,32 @@ bool is_shortest_number_text(std::string_view text) {
            text.size() <= scientific_length(negative, significant, exponent);
 }
 
-std::optional<double> number_from_text(std::string_view text) {
-    // from_chars takes no plus sign, yet people write one.
-    if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') {
-        text.remove_prefix(1);
-    }
+Number_Read read_number(std::string_view text, Numbers_Taken taken) {
+    const std::string_view read = without_plus(text);
     double value = 0.0;
-    const char* const end = text.data() + text.size();
-    const auto read = std::from_chars(text.data(), end, value);
-    if (read.ec != std::errc() || read.ptr != end) {
-        return std::nullopt;
+    const char* const end = read.data() + read.size();
+    const auto [stop, error] = std::from_chars(read.data(), end, value);
+    Number_Read number{std::nullopt, {}, stop == end && !read.empty()};
+    if (!number.written_as_number ||
+        (error != std::errc() && error != std::errc::result_out_of_range)) {
+        number.written_as_number = false;
+        number.complaint = in_quotes(text) + " is not a number";
+    } else if (error == std::errc::result_out_of_range) {
+        number.complaint =
+            in_quotes(text) +
+            (too_large(read)
+                 ? " is out of range (the largest is " +
+                       number_text(std::numeric_limits<double>::max()) + ")"
+                 : " is too close to zero (the smallest is " +
+                       number_text(std::numeric_limits<double>::denorm_min()) + ")");
+    } else if (taken == Numbers_Taken::finite && !std::isfinite(value)) {
+        number.complaint = in_quotes(text) + " is not finite";
+    } else {
+        number.value = value;
     }
-    return value;
+    return number;
+}
+
+std::optional<double> number_from_text(std::string_view text) {
+    return read_number(text, Numbers_Taken::any).value;
 }

@@ -21,8 +21,26 @@ void append_number_text(std::string& text, double value);
 /// same number in scientific form. False where unsure.
 bool is_shortest_number_text(std::string_view text);
 
-/// The whole of `text` as a decimal number, in any locale: a sign ("+" too),
-/// digits with a point, an exponent; "nan", "inf" and "infinity" too, in
-/// either case. Nothing when it is not one, or when it is too large for a
-/// double.
+/// Which numbers a reader takes: the finite ones, or nan, inf and -inf too.
+enum class Numbers_Taken : bool { finite, any };
+
+/// A text read as a number, or why it is not taken.
+struct Number_Read {
+    std::optional<double> value;
+    /// Why it is not taken, naming the text: "'x' is not a number", "'inf'
+    /// is not finite", "'1e400' is out of range (...)", "'1e-400' is too
+    /// close to zero (...)"; "" where it is.
+    std::string complaint;
+    /// Whether the text is written as a number at all, taken or not.
+    bool written_as_number = false;
+};
+
+/// The one reading of numbers, for every option and file: the whole of
+/// `text` as a decimal number, in any locale: a sign ("+" too), digits with
+/// a point, an exponent; "nan", "inf" and "infinity" too, in either case,
+/// where `taken` takes them. A number too large for a double, or too close
+/// to zero to be told from it, is refused.
+Number_Read read_number(std::string_view text, Numbers_Taken taken);
+
+/// read_number's value for any number, nan and inf too.
 std::optional<double> number_from_text(std::string_view text);

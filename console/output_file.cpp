@@ -367,6 +367,12 @@ bool is_standard_output(const std::string& path) {
            target.st_ino == standard_output.st_ino;
 }
 
+std::string emptied_by_the_shell(int output) {
+    const int flags = fcntl(output, F_GETFL);
+    const bool emptied = flags >= 0 && (static_cast<unsigned>(flags) & O_APPEND) == 0U;
+    return emptied ? ", and the shell emptied it on opening it for \">\"" : "";
+}
+
 std::error_code replace_file(const std::string& path, std::string_view text) {
     File_Replacement replacement(path);
     const std::error_code error = replacement.write(text);

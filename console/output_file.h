@@ -53,6 +53,11 @@ private:
     std::error_code error_;
 };
 
+/// ", and the shell emptied it on opening it for ">"" where standard output,
+/// open on `output`, was opened to replace its file rather than to append;
+/// said after telling that standard output is a file being read.
+std::string emptied_by_the_shell(int output);
+
 /// Writes `text` to a temporary file beside `path` and renames it into
 /// place, so that `path` holds either its old content or all of `text`. A
 /// replaced file keeps its permissions, and its owner and group where the

@@ -61,6 +61,18 @@ std::optional<File_Identity> regular_file_named(const std::string& path) {
     return File_Identity{status.st_dev, status.st_ino};
 }
 
+bool spells_standard_input(std::string_view name) {
+    return name == "-" || name == "/dev/stdin" || name == "/dev/fd/0" ||
+           name == "/proc/self/fd/0";
+}
+
+bool names_the_file_on(const std::string& name, int descriptor) {
+    struct stat named {};
+    struct stat open_file {};
+    return stat(name.c_str(), &named) == 0 && fstat(descriptor, &open_file) == 0 &&
+           named.st_dev == open_file.st_dev && named.st_ino == open_file.st_ino;
+}
+
 bool names_one_of(const std::string& path, const std::vector<File_Identity>& files) {
     const std::optional<File_Identity> identity = regular_file_named(path);
     return identity && std::find(files.begin(), files.end(), *identity) != files.end();

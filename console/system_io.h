@@ -80,6 +80,14 @@ std::optional<File_Identity> regular_file_on(int descriptor);
 /// regular file.
 std::optional<File_Identity> regular_file_named(const std::string& path);
 
+/// Whether `name` is standard input as written: "-", or one of the names
+/// the system gives it (/dev/stdin, /dev/fd/0, /proc/self/fd/0).
+bool spells_standard_input(std::string_view name);
+
+/// Whether `name` names the very file open on `descriptor`, of any kind (a
+/// pipe too), links followed.
+bool names_the_file_on(const std::string& name, int descriptor);
+
 /// Whether `path` names one of `files`.
 bool names_one_of(const std::string& path, const std::vector<File_Identity>& files);
 

@@ -31,18 +31,6 @@ std::string premise_names() {
     return listed(names);
 }
 
-// The usual slip is a term of another premise in this place, or a pattern
-// in the wrong order.
-std::string other_premises_with(Variable variable, std::string_view text) {
-    std::vector<std::string_view> names;
-    for (const Variable premise : premises) {
-        if (premise != variable && find_term(premise, text)) {
-            names.push_back(variable_name(premise));
-        }
-    }
-    return names.empty() ? "" : " (it is a " + listed(names) + " term)";
-}
-
 /// Reads a pattern word: a term of `variable`, or "*" for nothing.
 Complaint read_word(Variable variable, std::string_view word,
                     std::optional<Term>& term) {

@@ -3,7 +3,6 @@
 
 #include "console/listing.h"
 #include "console/number_text.h"
-#include "console/shown_text.h"
 #include "rules/options.h"
 
 #include <algorithm>
@@ -19,22 +18,17 @@ std::string variable_list() {
     return listed(names, " or ");
 }
 
-std::optional<double> finite_number(std::string_view text) {
-    const std::optional<double> number = number_from_text(text);
-    return number && std::isfinite(*number) ? number : std::nullopt;
-}
-
 Complaint why_not_a_span(std::string_view low, std::string_view high,
                          std::optional<Peak_Span>& span) {
-    const std::optional<double> low_number = finite_number(low);
-    const std::optional<double> high_number = finite_number(high);
-    if (!low_number || !high_number) {
-        return in_quotes(low_number ? high : low) + " is not a number";
+    const Number_Read low_number = read_number(low, Numbers_Taken::finite);
+    const Number_Read high_number = read_number(high, Numbers_Taken::finite);
+    if (!low_number.value || !high_number.value) {
+        return low_number.value ? high_number.complaint : low_number.complaint;
     }
-    if (*low_number >= *high_number) {
+    if (*low_number.value >= *high_number.value) {
         return "LOW must be below HIGH";
     }
-    span = Peak_Span{*low_number, *high_number};
+    span = Peak_Span{*low_number.value, *high_number.value};
     return {};
 }
 
@@ -84,8 +78,9 @@ Complaint take_default(std::optional<double>& value, const std::string& text) {
     if (value) {
         return "a default is given already";
     }
-    value = finite_number(text);
-    return value ? "" : in_quotes(text) + " is not a number";
+    Number_Read number = read_number(text, Numbers_Taken::finite);
+    value = number.value;
+    return std::move(number.complaint);
 }
 
 Option range_option(Controller_Options& options) {

@@ -20,6 +20,15 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+/// The field without the blanks and the pair of double quotes around it.
+std::string_view field_text(std::string_view field) {
+    field = trimmed(field);
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
+        field = trimmed(field.substr(1, field.size() - 2));
+    }
+    return field;
+}
+
 } // namespace
 
 Value_Fields fields_of(std::string_view line) {
@@ -27,7 +36,8 @@ Value_Fields fields_of(std::string_view line) {
     for (std::size_t start = 0;; ++fields.count) {
         const std::size_t comma = line.find(',', start);
         if (fields.count < fields.text.size()) {
-            fields.text.at(fields.count) = trimmed(line.substr(start, comma - start));
+            fields.text.at(fields.count) =
+                field_text(line.substr(start, comma - start));
         }
         if (comma == std::string_view::npos) {
             ++fields.count;
@@ -38,8 +48,9 @@ Value_Fields fields_of(std::string_view line) {
 }
 
 Complaint read_value(Variable variable, std::string_view field, Point_Value& value) {
-    if (const std::optional<double> number = number_from_text(field)) {
-        value = {std::nullopt, *number,
+    const Number_Read number = read_number(field, Numbers_Taken::any);
+    if (number.value) {
+        value = {std::nullopt, *number.value,
                  is_shortest_number_text(field) ? field : std::string_view()};
         return {};
     }
@@ -47,8 +58,12 @@ Complaint read_value(Variable variable, std::string_view field, Point_Value& val
         value = {*term, 0.0, {}};
         return {};
     }
+    if (number.written_as_number) {
+        return number.complaint;
+    }
     return in_quotes(field) + " is neither a number nor a " +
-           std::string(variable_name(variable)) + " term";
+           std::string(variable_name(variable)) + " term" +
+           other_premises_with(variable, field);
 }
 
 double value_of(const Point_Value& value, Variable variable,
@@ -72,4 +87,29 @@ bool names_the_variables(const Value_Fields& fields, std::size_t count) {
 
 bool is_blank(std::string_view line) {
     return trimmed(line).empty();
+}
+
+bool Value_Lines::next(std::string_view& line) {
+    for (;;) {
+        const Line_Read read = lines_.next(line);
+        if (read == Line_Read::end) {
+            return false;
+        }
+        ++number_;
+        if (read == Line_Read::too_long) {
+            complaint_ = too_long_text();
+            return false;
+        }
+        if (number_ == 1) {
+            line = without_byte_order_mark(line);
+        }
+        if (is_blank(line)) {
+            continue;
+        }
+        const bool first = !past_blanks_;
+        past_blanks_ = true;
+        if (!first || !is_header_(line)) {
+            return true;
+        }
+    }
 }

@@ -2,6 +2,8 @@
 // what only the whole line tells.
 #include "eval/command_line.h"
 
+#include "console/system_io.h"
+
 #include <algorithm>
 
 Complaint take_point(std::vector<Point>& points, const std::string& text) {
@@ -39,10 +41,10 @@ std::optional<Failure> missing_or_doubled(const Eval_Command& command,
         return Failure{"cannot evaluate", std::nullopt,
                        "no point given (--at or --points)"};
     }
-    if (command.points == "-" &&
-        std::find(files.begin(), files.end(), "-") != files.end()) {
-        return Failure{"bad --points", "-",
-                       "standard input cannot hold the points and a rule file"};
+    if (command.points && spells_standard_input(*command.points) &&
+        std::any_of(files.begin(), files.end(), spells_standard_input)) {
+        return Failure{"bad --points", *command.points,
+                       std::string(standard_input_doubled)};
     }
     return output_ending_fault(answer_formats, command.form, command.output);
 }

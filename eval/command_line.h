@@ -41,6 +41,10 @@ Complaint take_point(std::vector<Point>& points, const std::string& text);
 /// --points FILE, once.
 Complaint take_points_file(std::optional<std::string>& points, const std::string& name);
 
+/// Why standard input cannot be the points file and a rule file at once.
+constexpr std::string_view standard_input_doubled =
+    "standard input cannot hold the points and a rule file";
+
 /// What the options alone do not show: a run with nothing to evaluate,
 /// standard input asked to be two files at once, or an ending of -o's that
 /// another form has.

@@ -8,9 +8,9 @@
 #include "console/shown_text.h"
 #include "eval/command_line.h"
 #include "eval/explanation.h"
-#include "rules/line_reader.h"
 #include "rules/rule_files.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <memory>
 #include <ostream>
@@ -163,14 +163,40 @@ bool answers_onto_points(const Points_File& file, const std::string& name,
     if (!(regular_file_on(console.output) == points)) {
         return false;
     }
+    const std::string being =
+        "the points file being read" + emptied_by_the_shell(console.output);
     console.messages.tell(
-        {"cannot write standard output", name, "it is the points file being read"});
+        name == "-" ? Failure{"cannot write standard output", std::nullopt,
+                              "it is standard input, " + being}
+                    : Failure{"cannot write standard output", name, "it is " + being});
     return true;
 }
 
-std::optional<Points_File> open_points(const std::string& name,
-                                       const std::optional<std::string>& output,
+/// Standard input asked to hold the points and a rule file under names the
+/// command line could not tell apart (a link to it, /proc/PID/fd/0): then
+/// that is told as the command line's fault, with the usage.
+bool points_and_rules_on_standard_input(const Points_File& file,
+                                        const Eval_Command& command,
+                                        const Console& console) {
+    const std::string& points = *command.points;
+    const std::vector<std::string>& files = command.arguments.files;
+    const auto on_standard_input = [&](const std::string& name) {
+        return name == "-" || names_the_file_on(name, console.input);
+    };
+    const bool points_on_it = points == "-" || file.descriptor == console.input ||
+                              names_the_file_on(points, console.input);
+    if (!points_on_it || std::none_of(files.begin(), files.end(), on_standard_input)) {
+        return false;
+    }
+    console.messages.tell_usage(
+        {"bad --points", points, std::string(standard_input_doubled)},
+        command.arguments.usage);
+    return true;
+}
+
+std::optional<Points_File> open_points(const Eval_Command& command,
                                        const Console& console) {
+    const std::string& name = *command.points;
     Points_File file{Descriptor(), console.input, "<stdin>"};
     if (name != "-") {
         file.owned.reset(open(name.c_str(), O_RDONLY | O_CLOEXEC));
@@ -180,10 +206,11 @@ std::optional<Points_File> open_points(const std::string& name,
     const std::error_code error =
         file.descriptor < 0 ? last_system_error() : unreadable(file.descriptor);
     if (error) {
-        console.messages.tell({"cannot read", name, error.message()});
+        console.messages.tell(failure_on_file("cannot read", name, error.message()));
         return std::nullopt;
     }
-    if (answers_onto_points(file, name, output, console)) {
+    if (points_and_rules_on_standard_input(file, command, console) ||
+        answers_onto_points(file, name, command.output, console)) {
         return std::nullopt;
     }
     return file;
@@ -194,37 +221,34 @@ std::optional<Points_File> open_points(const std::string& name,
 Exit_Status answer_file(const Points_File& file, const std::string& name,
                         Answering& answering, Answers& answers,
                         const Console& console) {
-    Line_Reader lines(file.descriptor);
+    Value_Lines lines(file.descriptor, is_header);
     lines.before_each_read([&] { answers.flush(); });
     std::string_view line;
-    std::uint64_t number = 0;
-    while (lines.next(line)) {
-        ++number;
-        if (number == 1) {
-            line = without_byte_order_mark(line);
-        }
-        if (is_blank(line) || (number == 1 && is_header(line))) {
-            continue;
-        }
+    Complaint complaint;
+    while (complaint.empty() && lines.next(line)) {
         Point point{};
         // A fifth value, as this program's own CSV writes, is passed over
         // unless the form asks for it.
         std::string_view fifth;
-        Complaint complaint = read_point(line, point, &fifth);
+        complaint = read_point(line, point, &fifth);
         if (complaint.empty()) {
-            complaint = answering.answer_line({point, fifth, file.label, number});
+            complaint =
+                answering.answer_line({point, fifth, file.label, lines.number()});
         }
-        if (!complaint.empty()) {
-            answers.pass_on();
-            console.messages.tell(
-                {file.label + ":" + std::to_string(number), std::nullopt, complaint});
-            return Exit_Status::faulty;
-        }
+    }
+    if (complaint.empty()) {
+        complaint = lines.complaint();
+    }
+    if (!complaint.empty()) {
+        answers.pass_on();
+        console.messages.tell({file.label + ":" + std::to_string(lines.number()),
+                               std::nullopt, complaint});
+        return Exit_Status::faulty;
     }
     if (lines.error() != 0) {
         answers.pass_on();
-        console.messages.tell(
-            {"cannot read", name, system_error_from(lines.error()).message()});
+        console.messages.tell(failure_on_file(
+            "cannot read", name, system_error_from(lines.error()).message()));
         return Exit_Status::failed;
     }
     return Exit_Status::sound;
@@ -239,8 +263,7 @@ Exit_Status evaluate_points(const std::vector<std::string>& arguments,
         return *stop;
     }
     std::optional<Points_File> file;
-    if (command.points &&
-        !(file = open_points(*command.points, command.output, console))) {
+    if (command.points && !(file = open_points(command, console))) {
         return Exit_Status::failed;
     }
     const Controller controller = controller_of(read.base, command.controller);

@@ -9,7 +9,6 @@
 #include "learn/account.h"
 #include "learn/command_line.h"
 #include "learn/play.h"
-#include "rules/line_reader.h"
 #include "rules/rule_line.h"
 
 #include <fcntl.h>
@@ -50,7 +49,8 @@ bool play_can_be_read(const Learn_Command& command, const Console& console) {
     for (const std::string& name : command.arguments.files) {
         const Play_File file = open_play(name, console);
         if (file.error) {
-            console.messages.tell({"cannot read", name, file.error.message()});
+            console.messages.tell(
+                failure_on_file("cannot read", name, file.error.message()));
             readable = false;
         } else if (const auto identity = regular_file_on(file.descriptor)) {
             read.push_back(*identity);
@@ -97,44 +97,34 @@ private:
 std::optional<Exit_Status> Play_Reading::read(const std::string& name) {
     const Play_File file = open_play(name, console_);
     if (file.error) {
-        console_.messages.tell({"cannot read", name, file.error.message()});
+        console_.messages.tell(
+            failure_on_file("cannot read", name, file.error.message()));
         return Exit_Status::failed;
     }
     labels_.push_back(name == "-" ? "<stdin>" : shown(name));
-    Line_Reader lines(file.descriptor);
+    Value_Lines lines(file.descriptor, is_play_header);
     std::string_view line;
     Rule_Place place{labels_.size() - 1, 0, 0};
-    bool begun = false;
     Play_Row row{};
-    while (lines.next(line)) {
-        ++place.line;
-        if (place.line == 1) {
-            line = without_byte_order_mark(line);
+    Complaint complaint;
+    while (complaint.empty() && lines.next(line)) {
+        place.line = lines.number();
+        complaint = read_play_row(line, terms_, row);
+        if (complaint.empty()) {
+            (void)learner_.take(row, place);
         }
-        if (is_blank(line)) {
-            continue;
-        }
-        const bool first = !begun;
-        begun = true;
-        if (first && is_play_header(line)) {
-            continue;
-        }
-        // The line reader keeps the start of a longer line, which could read
-        // as a shorter row.
-        const Complaint complaint =
-            line.size() >= longest_kept_line
-                ? "line longer than " + std::to_string(longest_kept_line - 1) + " bytes"
-                : read_play_row(line, terms_, row);
-        if (!complaint.empty()) {
-            console_.messages.tell({labels_.back() + ":" + std::to_string(place.line),
-                                    std::nullopt, complaint});
-            return Exit_Status::faulty;
-        }
-        (void)learner_.take(row, place);
+    }
+    if (complaint.empty()) {
+        complaint = lines.complaint();
+    }
+    if (!complaint.empty()) {
+        console_.messages.tell({labels_.back() + ":" + std::to_string(lines.number()),
+                                std::nullopt, complaint});
+        return Exit_Status::faulty;
     }
     if (lines.error() != 0) {
-        console_.messages.tell(
-            {"cannot read", name, system_error_from(lines.error()).message()});
+        console_.messages.tell(failure_on_file(
+            "cannot read", name, system_error_from(lines.error()).message()));
         return Exit_Status::failed;
     }
     return std::nullopt;

@@ -28,11 +28,18 @@ bool Line_Reader::fill() {
 }
 
 void Line_Reader::keep(const char* start, std::size_t length) {
-    long_line_.append(start, std::min(length, longest_kept_line - long_line_.size()));
+    const std::size_t room = longest_kept_line - long_line_.size();
+    cut_ = cut_ || length > room;
+    long_line_.append(start, std::min(length, room));
 }
 
-bool Line_Reader::next(std::string_view& line) {
+std::string too_long_text() {
+    return "line longer than " + std::to_string(longest_kept_line) + " bytes";
+}
+
+Line_Read Line_Reader::next(std::string_view& line) {
     long_line_.clear();
+    cut_ = false;
     bool spans_reads = false;
     while (begin_ < end_ || fill()) {
         const char* start = buffer_.data() + begin_;
@@ -48,13 +55,16 @@ bool Line_Reader::next(std::string_view& line) {
         begin_ += length + 1;
         if (!spans_reads) {
             line = std::string_view(start, length);
-            return true;
+            return Line_Read::line;
         }
         keep(start, length);
         line = long_line_;
-        return true;
+        return cut_ ? Line_Read::too_long : Line_Read::line;
     }
     // The last line may lack its line end.
     line = long_line_;
-    return spans_reads && error_ == 0;
+    if (!spans_reads || error_ != 0) {
+        return Line_Read::end;
+    }
+    return cut_ ? Line_Read::too_long : Line_Read::line;
 }

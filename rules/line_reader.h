@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,19 +19,32 @@ inline std::string_view without_byte_order_mark(std::string_view line) {
 
 /// Bytes of a line that are handed on; the rest of a longer line is skipped,
 /// so that memory does not grow with a line (/dev/zero has no line end).
-/// A rule line is far shorter, so a cut line is malformed all the same.
 constexpr std::size_t longest_kept_line = std::size_t{1} << 20U;
+
+/// What Line_Reader::next() found. Not a bool, so that every reader says
+/// what a line too long to keep is to it: a cut line may still read as
+/// another, shorter one.
+enum class Line_Read : std::uint8_t {
+    /// The end of the file, or a read that failed.
+    end,
+    line,
+    /// A line longer than longest_kept_line bytes: its first bytes are
+    /// handed on, and the rest skipped.
+    too_long,
+};
+
+/// "line longer than 1048576 bytes", as every reader tells a line too long.
+std::string too_long_text();
 
 class Line_Reader {
 public:
     explicit Line_Reader(int descriptor)
         : descriptor_(descriptor), buffer_(block_size) {}
 
-    /// The next line without its line end, cut to longest_kept_line bytes;
-    /// false at the end of the file or when reading fails (then error() is
-    /// the system's error number). The view lives until the next call to
-    /// next() or the reader's end.
-    bool next(std::string_view& line);
+    /// The next line without its line end, in `line`, which lives until the
+    /// next call to next() or the reader's end. At the end, error() is the
+    /// system's error number where a read failed, else 0.
+    Line_Read next(std::string_view& line);
     int error() const { return error_; }
 
     /// Calls `before` before each read: a reader that answers line by line
@@ -53,6 +67,7 @@ private:
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::string long_line_; ///< a line that spans two reads
+    bool cut_ = false;      ///< whether long_line_ lost bytes
     int error_ = 0;
     std::function<void()> before_read_;
 };

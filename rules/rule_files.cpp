@@ -57,7 +57,10 @@ std::error_code Reading::read_lines(int descriptor) {
     Line_Reader lines(descriptor);
     std::string_view line;
     Rule_Place place{base_.files() - 1, 0, 0};
-    while (lines.next(line)) {
+    // A line too long to keep is read as far as it is kept: that is longer
+    // than any rule line, so it is told as malformed, where it goes wrong.
+    static_assert(longest_rule_line < longest_kept_line);
+    while (lines.next(line) != Line_Read::end) {
         ++place.line;
         if (place.line == 1) {
             line = without_byte_order_mark(line);
@@ -129,12 +132,13 @@ bool writes_onto_a_file_read(const std::vector<std::string>& files,
     if (!file) {
         return false;
     }
-    const int flags = fcntl(console.output, F_GETFL);
-    const bool emptied = flags >= 0 && (static_cast<unsigned>(flags) & O_APPEND) == 0U;
+    const std::string being = "a rule file being " + std::string(reading.done) +
+                              emptied_by_the_shell(console.output);
     console.messages.tell(
-        {"cannot write standard output", *file,
-         "it is a rule file being " + std::string(reading.done) +
-             (emptied ? ", and the shell emptied it on opening it for \">\"" : "")});
+        *file == "-"
+            ? Failure{"cannot write standard output", std::nullopt,
+                      "it is standard input, " + being}
+            : Failure{"cannot write standard output", *file, "it is " + being});
     return true;
 }
 
@@ -150,7 +154,7 @@ Files_Read read_rule_files(const std::vector<std::string>& names, int standard_i
         base.add_file(name == "-" ? "<stdin>" : shown(name));
         if (const std::error_code error =
                 read_file(name, standard_input, reading, read)) {
-            messages.tell({"cannot read", name, error.message()});
+            messages.tell(failure_on_file("cannot read", name, error.message()));
             read.all_read = false;
         }
     }

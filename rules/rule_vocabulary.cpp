@@ -2,8 +2,11 @@
 // and never read from a file.
 #include "rules/rule_vocabulary.h"
 
+#include "console/listing.h"
+
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 std::string_view term_name(Variable variable, Term_Code code) {
     if (code < first_code(variable)) {
@@ -46,4 +49,14 @@ std::string csv_header() {
         line.append(variable_name(input)).append(",");
     }
     return line.append(variable_name(conclusion)).append("\n");
+}
+
+std::string other_premises_with(Variable variable, std::string_view text) {
+    std::vector<std::string_view> names;
+    for (const Variable premise : premises) {
+        if (premise != variable && find_term(premise, text)) {
+            names.push_back(variable_name(premise));
+        }
+    }
+    return names.empty() ? "" : " (it is a " + listed(names) + " term)";
 }

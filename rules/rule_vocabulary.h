@@ -163,6 +163,11 @@ constexpr std::size_t premise_place(Variable premise) {
 /// The variable named exactly `name`, if there is one.
 std::optional<Variable> variable_named(std::string_view name);
 
+/// " (it is a Game_Time term)": the premises other than `variable` that have
+/// the term `text`, where the usual slip is a term of another premise in
+/// this place; "" where none has it.
+std::string other_premises_with(Variable variable, std::string_view text);
+
 /// The first line of a CSV of points and their answers: the variables'
 /// names in rule order, between commas, and a line end.
 std::string csv_header();

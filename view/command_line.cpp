@@ -8,7 +8,6 @@
 #include "console/shown_text.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -51,12 +50,13 @@ namespace {
 
 Complaint take_held_value(Hold& hold, std::string_view text) {
     hold.term = find_term(hold.input, text);
-    const std::optional<double> number = number_from_text(text);
-    if (!hold.term && number && std::isfinite(*number)) {
-        hold.number = number;
-    }
-    if (hold.term || hold.number) {
+    if (hold.term) {
         return {};
+    }
+    Number_Read number = read_number(text, Numbers_Taken::finite);
+    hold.number = number.value;
+    if (number.value || number.written_as_number) {
+        return std::move(number.complaint);
     }
     return in_quotes(text) + " is neither a number nor a term of " +
            std::string(variable_name(hold.input)) + " (" + terms_listed(hold.input) +

@@ -94,7 +94,8 @@ TEST(Rule_Check_Program, tells_that_a_closed_standard_input_cannot_be_read) {
 
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, "rule_check: cannot read '-': Bad file descriptor\n");
+    EXPECT_EQ(run.errors,
+              "rule_check: cannot read standard input: Bad file descriptor\n");
 }
 
 } // namespace

@@ -85,23 +85,80 @@ namespace {
 // `rule_eval --points p.csv rules.txt >> p.csv` would read its own answers
 // back as points: refused before a byte is written.
 TEST(Eval_Program, refuses_to_answer_onto_its_points_file) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        unsigned flags; ///< how standard output opens the points file
+        bool points_on_standard_input;
+        std::string errors;
+    };
+    const Row rows[] = {
+        {"appended_to",
+         {"--points", "points.csv", "rules.txt"},
+         O_APPEND,
+         false,
+         "rule_eval: cannot write standard output 'points.csv': it is the points file "
+         "being read\n"},
+        {"emptied_by_the_shell",
+         {"--points", "points.csv", "rules.txt"},
+         O_TRUNC,
+         false,
+         "rule_eval: cannot write standard output 'points.csv': it is the points file "
+         "being read, and the shell emptied it on opening it for \">\"\n"},
+        {"standard_input",
+         {"--points", "-", "rules.txt"},
+         O_APPEND,
+         true,
+         "rule_eval: cannot write standard output: it is standard input, the points "
+         "file being read\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Scratch_Folder folder;
+        write_file(folder.path() / "rules.txt",
+                   expected_batch(0, "SDEF", "OWN", "NEU"));
+        const std::filesystem::path points = folder.path() / "points.csv";
+        write_file(points, "1,0,0,0\n");
+        Run_Setup setup{built_program("rule_eval"), row.arguments, folder.path()};
+        if (row.points_on_standard_input) {
+            setup.input_from = points.string();
+        }
+        setup.output_descriptor =
+            open(points.c_str(), O_WRONLY | O_CLOEXEC | static_cast<int>(row.flags));
+        ASSERT_GE(setup.output_descriptor, 0);
+
+        const Run_Result run = run_program(setup);
+        close(setup.output_descriptor);
+
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.errors, row.errors);
+        EXPECT_EQ(read_file(points), (row.flags & O_TRUNC) != 0U ? "" : "1,0,0,0\n");
+    }
+}
+
+// Standard input under a name the command line cannot tell, here a link to
+// /dev/stdin, is still standard input: it cannot hold the points and a rule
+// file, which would leave the points nothing to read.
+TEST(Eval_Program, refuses_standard_input_as_the_points_and_a_rule_file_by_any_name) {
     const Scratch_Folder folder;
-    write_file(folder.path() / "rules.txt", expected_batch(0, "SDEF", "OWN", "NEU"));
-    const std::filesystem::path points = folder.path() / "points.csv";
-    write_file(points, "1,0,0,0\n");
-    Run_Setup setup{built_program("rule_eval"),
-                    {"--points", "points.csv", "rules.txt"},
-                    folder.path()};
-    setup.output_descriptor = open(points.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    ASSERT_GE(setup.output_descriptor, 0);
+    const std::filesystem::path rules = folder.path() / "rules.txt";
+    write_file(rules, expected_batch(0, "SDEF", "OWN", "NEU"));
+    std::filesystem::create_symlink("/dev/stdin", folder.path() / "in.csv");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--points", "in.csv", "-"},
+          std::vector<std::string>{"--points", "-", "in.csv"}}) {
+        SCOPED_TRACE(arguments.at(1));
+        Run_Setup setup{built_program("rule_eval"), arguments, folder.path()};
+        setup.input_from = rules.string();
 
-    const Run_Result run = run_program(setup);
-    close(setup.output_descriptor);
+        const Run_Result run = run_program(setup);
 
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.errors, "rule_eval: cannot write standard output 'points.csv': it is "
-                          "the points file being read\n");
-    EXPECT_EQ(read_file(points), "1,0,0,0\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors.substr(0, run.errors.find('\n')),
+                  "rule_eval: bad --points '" + arguments.at(1) +
+                      "': standard input cannot hold the points and a rule file");
+    }
 }
 
 } // namespace

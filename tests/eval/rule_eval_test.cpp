@@ -3,6 +3,8 @@
 // rule files and bad points, and -o written whole or not at all.
 #include "eval/rule_eval.h"
 
+#include "rules/line_reader.h"
+
 #include "expected_rules.h"
 #include "in_process_run.h"
 #include "scratch_folder.h"
@@ -113,14 +115,24 @@ TEST(Rule_Eval, refuses_a_wrong_command_line_with_the_usage) {
          "bad --at '1,0,0,0,': expected four values, "
          "Puck_Position,Possession,Game_Score,Game_Time; found 5"},
         {{"--at", "1,0,2ND,0", "rules.txt"},
-         "bad --at '1,0,2ND,0': '2ND' is neither a number nor a Game_Score term"},
+         "bad --at '1,0,2ND,0': '2ND' is neither a number nor a Game_Score term (it "
+         "is a Game_Time term)"},
         {{"--at", "1,,0,0", "rules.txt"},
          "bad --at '1,,0,0': '' is neither a number nor a Possession term"},
         {{"--at", "sdef,0,0,0", "rules.txt"},
          "bad --at 'sdef,0,0,0': 'sdef' is neither a number nor a Puck_Position term"},
         {{"--at", "1e999,0,0,0", "rules.txt"},
-         "bad --at '1e999,0,0,0': '1e999' is neither a number nor a Puck_Position "
-         "term"},
+         "bad --at '1e999,0,0,0': '1e999' is out of range (the largest is "
+         "1.7976931348623157e+308)"},
+        {{"--at", "0,0,1e-999,0", "rules.txt"},
+         "bad --at '0,0,1e-999,0': '1e-999' is too close to zero (the smallest is "
+         "5e-324)"},
+        {{"--at", "SDEF,OWN,1ST,BEH", "rules.txt"},
+         "bad --at 'SDEF,OWN,1ST,BEH': '1ST' is neither a number nor a Game_Score "
+         "term (it is a Game_Time term)"},
+        {{"--at", "SDEF,NEU,NEU,1ST", "rules.txt"},
+         "bad --at 'SDEF,NEU,NEU,1ST': 'NEU' is neither a number nor a Game_Score "
+         "term (it is a Puck_Position and Possession term)"},
         {{"rules.txt"}, "cannot evaluate: no point given (--at or --points)"},
         {{"--at", "0,0,0,0"}, "cannot evaluate: no rule file named"},
         {{"--points", "-", "--", "-"},
@@ -128,7 +140,15 @@ TEST(Rule_Eval, refuses_a_wrong_command_line_with_the_usage) {
         {{"--points", "a", "--points", "b", "rules.txt"},
          "bad --points 'b': a points file is named already"},
         {{"--default", "nan", "--at", "0,0,0,0", "rules.txt"},
-         "bad --default 'nan': 'nan' is not a number"},
+         "bad --default 'nan': 'nan' is not finite"},
+        {{"--points", "/dev/stdin", "-"},
+         "bad --points '/dev/stdin': standard input cannot hold the points and a "
+         "rule file"},
+        {{"--points", "-", "/proc/self/fd/0"},
+         "bad --points '-': standard input cannot hold the points and a rule file"},
+        {{"--points=/dev/fd/0", "rules.txt", "/dev/stdin"},
+         "bad --points '/dev/fd/0': standard input cannot hold the points and a rule "
+         "file"},
         {{"--at"}, "no value for option '--at'"},
         {{"--explain", "--at", "0,0,0,0", "-o", "why.csv", "rules.txt"},
          "bad -o 'why.csv': .csv is csv's ending, and the format asked for is "
@@ -167,15 +187,74 @@ TEST(Rule_Eval, tells_a_bad_point_line_after_the_answers_before_it) {
         "rule_eval: points.csv:3: 'x' is neither a number nor a Game_Score term\n");
 }
 
-TEST(Rule_Eval, takes_only_the_first_line_as_a_header) {
-    std::map<std::string, std::string> files = two_passes;
-    files["points.csv"] = "\nPuck_Position,Possession,Game_Score,Game_Time\n";
-    const In_Process_Run run = evaluate({"--points", "points.csv", "rules.txt"}, files);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, header);
-    EXPECT_EQ(run.errors,
-              "rule_eval: points.csv:2: 'Puck_Position' is neither a number "
-              "nor a Puck_Position term\n");
+TEST(Rule_Eval, takes_a_header_only_on_the_first_line_that_is_not_blank) {
+    const std::string names = "Puck_Position,Possession,Game_Score,Game_Time\n";
+    const std::string answer = "1,0,0,0,3.0000000000000004\n";
+    struct Row {
+        const char* name;
+        std::string points;
+        std::string answers;
+        std::string errors; ///< "" where the status is 0, else 1
+    };
+    const Row rows[] = {
+        {"after_blank_lines", "\n \t\r\n" + names + "1,0,0,0\n", answer, ""},
+        {"quoted_as_spreadsheets_write_it",
+         "\xEF\xBB\xBF\"Puck_Position\", "
+         "\"Possession\",\"Game_Score\",\"Game_Time\"\r\n"
+         "\"1\",\"0\",\"BEH\", 0\r\n",
+         answer, ""},
+        {"after_a_point", "1,0,0,0\n" + names, answer,
+         "rule_eval: points.csv:2: 'Puck_Position' is neither a number nor a "
+         "Puck_Position term\n"},
+        {"twice", names + "1,0,0,0\n\n" + names, answer,
+         "rule_eval: points.csv:4: 'Puck_Position' is neither a number nor a "
+         "Puck_Position term\n"},
+        {"a_point_after_the_first_name", "Puck_Position,SDEF,0,0\n1,0,0,0\n", "",
+         "rule_eval: points.csv:1: 'Puck_Position' is neither a number nor a "
+         "Puck_Position term\n"},
+        {"three_names", "Puck_Position,Possession,Game_Score\n1,0,0,0\n", "",
+         "rule_eval: points.csv:1: expected four values, "
+         "Puck_Position,Possession,Game_Score,Game_Time; found 3\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::map<std::string, std::string> files = two_passes;
+        files["points.csv"] = row.points;
+
+        const In_Process_Run run =
+            evaluate({"--points", "points.csv", "rules.txt"}, files);
+
+        EXPECT_EQ(run.status, row.errors.empty() ? 0 : 1);
+        EXPECT_EQ(run.errors, row.errors);
+        EXPECT_EQ(run.output, header + row.answers);
+    }
+}
+
+TEST(Rule_Eval, tells_a_point_line_too_long_to_read_whole) {
+    const std::string zeros(longest_kept_line, '0');
+    struct Row {
+        const char* name;
+        std::string line;
+    };
+    // Cut where the reader stops keeping, each would read as another point.
+    const Row rows[] = {
+        {"a_number_past_the_cut", "1,0,0," + zeros + "1.5"},
+        {"a_fifth_value_past_the_cut",
+         "1,0,0,0" + std::string(longest_kept_line, ' ') + ",5"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::map<std::string, std::string> files = two_passes;
+        files["points.csv"] = "1,0,0,0\n" + row.line + "\n1,0,0,0\n";
+
+        const In_Process_Run run =
+            evaluate({"--points", "points.csv", "rules.txt"}, files);
+
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, header + "1,0,0,0,3.0000000000000004\n");
+        EXPECT_EQ(run.errors,
+                  "rule_eval: points.csv:2: line longer than 1048576 bytes\n");
+    }
 }
 
 TEST(Rule_Eval, writes_an_output_file_whole_or_not_at_all) {
@@ -386,7 +465,7 @@ TEST(Rule_Eval, scores_only_lines_that_give_the_position_taken) {
          "play.csv:1: the position taken, 'nan', is not a finite number"},
         {"1,0,0,0,OWN\n",
          "play.csv:1: 'OWN' is neither a number nor a Desired_Position "
-         "term"},
+         "term (it is a Possession term)"},
         {"1,0,0,0,3,3\n", "play.csv:1: expected four values, Puck_Position,Possession,"
                           "Game_Score,Game_Time; found 6"},
     };

@@ -165,7 +165,7 @@ TEST(Export_Program, writes_nothing_when_a_rule_file_cannot_be_read) {
     const Run_Result run = run_program(setup);
 
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.errors, "rule_export: cannot read '-': Is a directory\n");
+    EXPECT_EQ(run.errors, "rule_export: cannot read standard input: Is a directory\n");
     EXPECT_EQ(read_file(folder.path() / "engine.fll"), "old");
     EXPECT_EQ(names_in(folder.path()),
               (std::set<std::string>{"engine.fll", "rules.txt"}));

@@ -193,9 +193,14 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
         {{"--clamp=yes", "a"},
          "unknown option '--clamp=yes': rule_export knows --format, --range, --keep, "
          "--clamp, --default, --name, -o, --help and --version"},
-        {{"--default", "nan", "a"}, "bad --default 'nan': 'nan' is not a number"},
-        {{"--default=-inf", "a"}, "bad --default '-inf': '-inf' is not a number"},
-        {{"--default", "1e999", "a"}, "bad --default '1e999': '1e999' is not a number"},
+        {{"--default", "nan", "a"}, "bad --default 'nan': 'nan' is not finite"},
+        {{"--default=-inf", "a"}, "bad --default '-inf': '-inf' is not finite"},
+        {{"--default", "1e999", "a"},
+         "bad --default '1e999': '1e999' is out of range (the largest is "
+         "1.7976931348623157e+308)"},
+        {{"--default", "-1e-999", "a"},
+         "bad --default '-1e-999': '-1e-999' is too close to zero (the smallest is "
+         "5e-324)"},
         {{"--default", "", "a"}, "bad --default '': '' is not a number"},
         {{"--default", "1", "--default", "2", "a"},
          "bad --default '2': a default is given already"},
@@ -300,11 +305,23 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
         {{"--range", "Game_Time=+-1:1", "a"},
          "bad --range 'Game_Time=+-1:1': '+-1' is not a number"},
         {{"--range", "Game_Time=0:inf", "a"},
-         "bad --range 'Game_Time=0:inf': 'inf' is not a number"},
+         "bad --range 'Game_Time=0:inf': 'inf' is not finite"},
         {{"--range", "Game_Time=nan:1", "a"},
-         "bad --range 'Game_Time=nan:1': 'nan' is not a number"},
+         "bad --range 'Game_Time=nan:1': 'nan' is not finite"},
         {{"--range", "Game_Time=0:1e999", "a"},
-         "bad --range 'Game_Time=0:1e999': '1e999' is not a number"},
+         "bad --range 'Game_Time=0:1e999': '1e999' is out of range (the largest is "
+         "1.7976931348623157e+308)"},
+        {{"--range", "Game_Time=1e-400:1", "a"},
+         "bad --range 'Game_Time=1e-400:1': '1e-400' is too close to zero (the "
+         "smallest is 5e-324)"},
+        {{"--range", "Game_Time=-0.00000000000000000001e-310:1", "a"},
+         "bad --range 'Game_Time=-0.00000000000000000001e-310:1': "
+         "'-0.00000000000000000001e-310' is too close to zero (the smallest is "
+         "5e-324)"},
+        {{"--range", "Game_Time=-1:1000000000000000000000e300", "a"},
+         "bad --range 'Game_Time=-1:1000000000000000000000e300': "
+         "'1000000000000000000000e300' is out of range (the largest is "
+         "1.7976931348623157e+308)"},
         {{"--range", "Game_Time=60:0", "a"},
          "bad --range 'Game_Time=60:0': LOW must be below HIGH"},
         {{"--range", "Game_Time=5:5", "a"},

@@ -172,7 +172,7 @@ TEST(Rule_Learn, writes_nothing_from_play_it_cannot_read_whole) {
          {"-o", "out.txt", "play.csv", "more.csv"},
          1,
          "rule_learn: more.csv:1: 'OWN' is neither a number nor a Desired_Position "
-         "term\n"},
+         "term (it is a Possession term)\n"},
         {"a header after a row",
          {{"play.csv",
            good + "Puck_Position,Possession,Game_Score,Game_Time,Desired_Position\n"}},
@@ -185,7 +185,7 @@ TEST(Rule_Learn, writes_nothing_from_play_it_cannot_read_whole) {
            good + "1,0,0,0," + std::string(std::size_t{1} << 20U, '0') + "3\n"}},
          {"-o", "out.txt", "play.csv"},
          1,
-         "rule_learn: play.csv:2: line longer than 1048575 bytes\n"},
+         "rule_learn: play.csv:2: line longer than 1048576 bytes\n"},
         {"a missing file and a folder",
          {{"play.csv", good}},
          {"-o", "out.txt", "missing.csv", "play.csv", "."},

@@ -120,10 +120,13 @@ TEST(Rule_Files, every_reader_refuses_to_write_onto_a_file_it_reads) {
             close(output);
 
             EXPECT_EQ(run.status, 2);
+            // Standard input is named as every message names it.
+            const std::string file = row.arguments.back() == "-"
+                                         ? ": it is standard input, "
+                                         : " '" + row.arguments.back() + "': it is ";
             EXPECT_EQ(run.errors, std::string(row.program) +
-                                      ": cannot write standard output '" +
-                                      row.arguments.back() +
-                                      "': it is a rule file being " + row.done +
+                                      ": cannot write standard output" + file +
+                                      "a rule file being " + row.done +
                                       (appended ? ""
                                                 : ", and the shell emptied it on "
                                                   "opening it for \">\"") +

@@ -181,9 +181,11 @@ TEST(Rule_View, refuses_axes_and_holds_that_do_not_fit_with_the_usage) {
          "(BEH, TIE or AHE)"},
         {"a_value_that_is_not_finite",
          {"--hold", "Possession=inf"},
-         "bad --hold 'Possession=inf': 'inf' is neither a number nor a term of "
-         "Possession "
-         "(OWN, NEU or OPP)"},
+         "bad --hold 'Possession=inf': 'inf' is not finite"},
+        {"a_value_out_of_range",
+         {"--hold", "Possession=-1e999"},
+         "bad --hold 'Possession=-1e999': '-1e999' is out of range (the largest is "
+         "1.7976931348623157e+308)"},
         {"a_hold_without_a_value",
          {"--hold", "Possession"},
          "bad --hold 'Possession': expected VARIABLE=VALUE"},
@@ -261,6 +263,43 @@ TEST(Rule_View, steps_the_chosen_axes_and_holds_the_rest) {
     EXPECT_EQ(rows[21][2], "0.1");
     EXPECT_EQ(rows.back()[1], "2");
     EXPECT_EQ(rows.back()[2], "2");
+}
+
+TEST(Rule_View, holds_an_input_at_the_number_or_the_peak_asked_for) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        std::size_t column; ///< the held input's, in rule order
+        const char* held;
+    };
+    const Row rows[] = {
+        {"a_number", {"--hold", "Possession=0.25"}, 1, "0.25"},
+        {"a_term_at_its_peak", {"--hold", "Game_Score=AHE"}, 2, "2"},
+        {"a_term_where_its_range_puts_its_peak",
+         {"--range", "Possession=10:20", "--hold", "Possession=NEU"},
+         1,
+         "15"},
+        {"a_term_under_another_range",
+         {"--range", "Game_Score=-1:1", "--range", "Possession=10:20", "--hold",
+          "Game_Score=AHE"},
+         2,
+         "1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Scratch_Folder folder;
+        std::vector<std::string> arguments = row.options;
+        arguments.insert(arguments.end(), {"--csv", "a"});
+
+        const In_Process_Run run = view_in(folder, arguments);
+
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::vector<std::vector<std::string>> rows_read = csv_rows(run.output);
+        ASSERT_FALSE(rows_read.empty());
+        for (const std::vector<std::string>& point : rows_read) {
+            ASSERT_EQ(point.at(row.column), row.held);
+        }
+    }
 }
 
 TEST(Rule_View, says_on_the_page_how_it_was_made) {

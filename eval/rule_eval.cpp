@@ -174,18 +174,21 @@ bool answers_onto_points(const Points_File& file, const std::string& name,
 
 /// Standard input asked to hold the points and a rule file under names the
 /// command line could not tell apart (a link to it, /proc/PID/fd/0): then
-/// that is told as the command line's fault, with the usage.
-bool points_and_rules_on_standard_input(const Points_File& file,
-                                        const Eval_Command& command,
+/// that is told as the command line's fault, with the usage, before a rule
+/// file takes what standard input holds.
+bool points_and_rules_on_standard_input(const Eval_Command& command,
                                         const Console& console) {
-    const std::string& points = *command.points;
-    const std::vector<std::string>& files = command.arguments.files;
+    const Arguments_Read& arguments = command.arguments;
+    if (!command.points || arguments.only_prints() || arguments.error) {
+        return false;
+    }
     const auto on_standard_input = [&](const std::string& name) {
         return name == "-" || names_the_file_on(name, console.input);
     };
-    const bool points_on_it = points == "-" || file.descriptor == console.input ||
-                              names_the_file_on(points, console.input);
-    if (!points_on_it || std::none_of(files.begin(), files.end(), on_standard_input)) {
+    const std::string& points = *command.points;
+    const std::vector<std::string>& files = arguments.files;
+    if (!on_standard_input(points) ||
+        std::none_of(files.begin(), files.end(), on_standard_input)) {
         return false;
     }
     console.messages.tell_usage(
@@ -209,8 +212,7 @@ std::optional<Points_File> open_points(const Eval_Command& command,
         console.messages.tell(failure_on_file("cannot read", name, error.message()));
         return std::nullopt;
     }
-    if (points_and_rules_on_standard_input(file, command, console) ||
-        answers_onto_points(file, name, command.output, console)) {
+    if (answers_onto_points(file, name, command.output, console)) {
         return std::nullopt;
     }
     return file;
@@ -257,6 +259,9 @@ Exit_Status answer_file(const Points_File& file, const std::string& name,
 Exit_Status evaluate_points(const std::vector<std::string>& arguments,
                             const Console& console) {
     const Eval_Command command = read_eval_command(arguments);
+    if (points_and_rules_on_standard_input(command, console)) {
+        return Exit_Status::failed;
+    }
     Read_Rule_Base read;
     if (const auto stop = read_rule_base(command.arguments, command.output,
                                          {"evaluated"}, console, read)) {

@@ -141,15 +141,14 @@ TEST(Eval_Program, refuses_to_answer_onto_its_points_file) {
 // file, which would leave the points nothing to read.
 TEST(Eval_Program, refuses_standard_input_as_the_points_and_a_rule_file_by_any_name) {
     const Scratch_Folder folder;
-    const std::filesystem::path rules = folder.path() / "rules.txt";
-    write_file(rules, expected_batch(0, "SDEF", "OWN", "NEU"));
     std::filesystem::create_symlink("/dev/stdin", folder.path() / "in.csv");
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--points", "in.csv", "-"},
           std::vector<std::string>{"--points", "-", "in.csv"}}) {
         SCOPED_TRACE(arguments.at(1));
+        // Points on standard input, which a rule file would read first.
         Run_Setup setup{built_program("rule_eval"), arguments, folder.path()};
-        setup.input_from = rules.string();
+        setup.input = "1,0,0,0\n";
 
         const Run_Result run = run_program(setup);
 

@@ -373,6 +373,15 @@ std::string emptied_by_the_shell(int output) {
     return emptied ? ", and the shell emptied it on opening it for \">\"" : "";
 }
 
+Failure standard_output_is_a_file_read(const std::string& name, std::string_view what,
+                                       int output) {
+    const std::string being = std::string(what) + emptied_by_the_shell(output);
+    return name == "-"
+               ? Failure{"cannot write standard output", std::nullopt,
+                         "it is standard input, " + being}
+               : Failure{"cannot write standard output", name, "it is " + being};
+}
+
 std::error_code replace_file(const std::string& path, std::string_view text) {
     File_Replacement replacement(path);
     const std::error_code error = replacement.write(text);

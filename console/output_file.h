@@ -58,6 +58,13 @@ private:
 /// said after telling that standard output is a file being read.
 std::string emptied_by_the_shell(int output);
 
+/// What is told where standard output, open on `output`, is the file read
+/// under `name` ("-" for standard input), which is `what` ("a rule file
+/// being checked"): "cannot write standard output 'F': it is WHAT", or "...:
+/// it is standard input, WHAT", and that the shell emptied it.
+Failure standard_output_is_a_file_read(const std::string& name, std::string_view what,
+                                       int output);
+
 /// Writes `text` to a temporary file beside `path` and renames it into
 /// place, so that `path` holds either its old content or all of `text`. A
 /// replaced file keeps its permissions, and its owner and group where the

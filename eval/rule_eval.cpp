@@ -163,12 +163,8 @@ bool answers_onto_points(const Points_File& file, const std::string& name,
     if (!(regular_file_on(console.output) == points)) {
         return false;
     }
-    const std::string being =
-        "the points file being read" + emptied_by_the_shell(console.output);
-    console.messages.tell(
-        name == "-" ? Failure{"cannot write standard output", std::nullopt,
-                              "it is standard input, " + being}
-                    : Failure{"cannot write standard output", name, "it is " + being});
+    console.messages.tell(standard_output_is_a_file_read(
+        name, "the points file being read", console.output));
     return true;
 }
 

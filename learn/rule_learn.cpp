@@ -11,6 +11,7 @@
 #include "learn/play.h"
 #include "rules/rule_line.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -41,10 +42,43 @@ Play_File open_play(const std::string& name, const Console& console) {
     return file;
 }
 
+/// The play files read that are regular files: their names as given, and
+/// which files they are, in the same order.
+struct Play_Read {
+    std::vector<std::string> names;
+    std::vector<File_Identity> identities;
+};
+
+/// Whether what is written would overwrite a play file read; then that is
+/// told.
+bool writes_onto_play(const Play_Read& read, const std::optional<std::string>& output,
+                      const Console& console) {
+    constexpr std::string_view being_read = "a play file being read";
+    if (output && !is_standard_output(*output)) {
+        if (!names_one_of(*output, read.identities)) {
+            return false;
+        }
+        console.messages.tell({"cannot write", *output, std::string(being_read)});
+        return true;
+    }
+    const std::optional<File_Identity> standard_output =
+        regular_file_on(console.output);
+    const auto onto =
+        std::find(read.identities.begin(), read.identities.end(), standard_output);
+    if (!standard_output || onto == read.identities.end()) {
+        return false;
+    }
+    const std::string& name =
+        read.names.at(static_cast<std::size_t>(onto - read.identities.begin()));
+    console.messages.tell(
+        standard_output_is_a_file_read(name, being_read, console.output));
+    return true;
+}
+
 /// Whether every play file can be read, and what is written does not
 /// overwrite one; each that fails is told.
 bool play_can_be_read(const Learn_Command& command, const Console& console) {
-    std::vector<File_Identity> read;
+    Play_Read read;
     bool readable = true;
     for (const std::string& name : command.arguments.files) {
         const Play_File file = open_play(name, console);
@@ -53,27 +87,11 @@ bool play_can_be_read(const Learn_Command& command, const Console& console) {
                 failure_on_file("cannot read", name, file.error.message()));
             readable = false;
         } else if (const auto identity = regular_file_on(file.descriptor)) {
-            read.push_back(*identity);
+            read.names.push_back(name);
+            read.identities.push_back(*identity);
         }
     }
-    if (!readable) {
-        return false;
-    }
-    const std::optional<std::string>& output = command.output;
-    if (output && !is_standard_output(*output) && names_one_of(*output, read)) {
-        console.messages.tell(
-            {"cannot write", *output, "it is a play file being read"});
-        return false;
-    }
-    const std::optional<File_Identity> standard_output =
-        regular_file_on(console.output);
-    if ((!output || is_standard_output(*output)) && standard_output &&
-        std::find(read.begin(), read.end(), *standard_output) != read.end()) {
-        console.messages.tell({"cannot write standard output", std::nullopt,
-                               "it is a play file being read"});
-        return false;
-    }
-    return true;
+    return readable && !writes_onto_play(read, command.output, console);
 }
 
 class Play_Reading {

@@ -132,13 +132,8 @@ bool writes_onto_a_file_read(const std::vector<std::string>& files,
     if (!file) {
         return false;
     }
-    const std::string being = "a rule file being " + std::string(reading.done) +
-                              emptied_by_the_shell(console.output);
-    console.messages.tell(
-        *file == "-"
-            ? Failure{"cannot write standard output", std::nullopt,
-                      "it is standard input, " + being}
-            : Failure{"cannot write standard output", *file, "it is " + being});
+    console.messages.tell(standard_output_is_a_file_read(
+        *file, "a rule file being " + std::string(reading.done), console.output));
     return true;
 }
 

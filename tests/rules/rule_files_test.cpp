@@ -87,19 +87,22 @@ TEST(Rule_Files, a_non_blocking_standard_input_is_waited_for) {
 namespace {
 
 // `rule_view rules.txt >> rules.txt`: standard output is a file being read.
-// Nothing is written into the rule base, and a ">" that emptied it is told.
+// Nothing is written into the file, and a ">" that emptied it is told;
+// rule_learn's play files are kept alike.
 TEST(Rule_Files, every_reader_refuses_to_write_onto_a_file_it_reads) {
     struct Row {
         const char* program;
-        const char* done;
+        const char* what;
         std::vector<std::string> arguments;
     };
     const Row rows[] = {
-        {"rule_check", "checked", {"rules.txt"}},
-        {"rule_export", "exported", {"other.txt", "./rules.txt"}},
-        {"rule_view", "viewed", {"--csv", "rules.txt"}},
-        {"rule_edit", "edited", {"rules.txt"}},
-        {"rule_check", "checked", {"-"}},
+        {"rule_check", "a rule file being checked", {"rules.txt"}},
+        {"rule_export", "a rule file being exported", {"other.txt", "./rules.txt"}},
+        {"rule_view", "a rule file being viewed", {"--csv", "rules.txt"}},
+        {"rule_edit", "a rule file being edited", {"rules.txt"}},
+        {"rule_check", "a rule file being checked", {"-"}},
+        {"rule_learn", "a play file being read", {"other.txt", "./rules.txt"}},
+        {"rule_learn", "a play file being read", {"-"}},
     };
     for (const Row& row : rows) {
         for (const bool appended : {true, false}) {
@@ -126,7 +129,7 @@ TEST(Rule_Files, every_reader_refuses_to_write_onto_a_file_it_reads) {
                                          : " '" + row.arguments.back() + "': it is ";
             EXPECT_EQ(run.errors, std::string(row.program) +
                                       ": cannot write standard output" + file +
-                                      "a rule file being " + row.done +
+                                      row.what +
                                       (appended ? ""
                                                 : ", and the shell emptied it on "
                                                   "opening it for \">\"") +

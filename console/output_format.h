@@ -10,6 +10,7 @@
 #include "console/messages.h"
 #include "console/shown_text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -104,17 +105,53 @@ std::string format_names(const Format_Table<Format>& formats, std::string_view j
     return listed(names, last_joint, joint);
 }
 
+/// Whether no row before `format` has its endings: rows share all their
+/// endings or none, and the first of those that share them is the one they
+/// choose.
+template <typename Format>
+bool is_first_with_its_endings(const Format_Table<Format>& formats,
+                               const Format& format) {
+    return &*std::find_if(formats.begin(), formats.end(), [&](const Format& other) {
+        return other.endings == format.endings;
+    }) == &format;
+}
+
 /// Which endings choose which format: ".html or .htm for html, .csv for
-/// csv"; a row without endings is left out.
+/// csv"; a row without endings is left out, and so is one whose endings an
+/// earlier row has, which they choose.
 template <typename Format> std::string endings_of(const Format_Table<Format>& formats) {
     std::string text;
     for (const Format& format : formats) {
-        if (!format.endings.empty()) {
+        if (!format.endings.empty() && is_first_with_its_endings(formats, format)) {
             text.append(text.empty() ? "" : ", ")
                 .append(endings_listed(format.endings))
                 .append(" for ")
                 .append(format.name);
         }
+    }
+    return text;
+}
+
+/// Which formats take which endings: ".csv for csv, .txt for explanation or
+/// score"; rows with the same endings are named together, and a row without
+/// endings is left out.
+template <typename Format>
+std::string endings_taken(const Format_Table<Format>& formats) {
+    std::string text;
+    for (const Format& format : formats) {
+        if (format.endings.empty() || !is_first_with_its_endings(formats, format)) {
+            continue;
+        }
+        std::vector<std::string_view> names;
+        for (const Format& other : formats) {
+            if (other.endings == format.endings) {
+                names.push_back(other.name);
+            }
+        }
+        text.append(text.empty() ? "" : ", ")
+            .append(endings_listed(format.endings))
+            .append(" for ")
+            .append(listed(names, " or "));
     }
     return text;
 }
@@ -132,7 +169,7 @@ std::optional<Failure> output_ending_fault(const Format_Table<Format>& formats,
         return std::nullopt;
     }
     const Format* by_ending = format_of_ending(formats, ending);
-    const std::string endings = " (" + endings_of(formats) + ")";
+    const std::string endings = " (" + endings_taken(formats) + ")";
     if (asked == nullptr && by_ending == nullptr) {
         return Failure{"bad -o", *output,
                        "no format has the ending ." + shown(ending) + endings};

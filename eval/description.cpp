@@ -58,8 +58,12 @@ Command_Grammar eval_grammar(Eval_Command& command) {
           [&](const std::string& name) {
               return take_points_file(command.points, name);
           }},
-         output_option(command.output, "its ending chooses what is written (" +
-                                           endings_of(answer_formats) + ")")},
+         output_option(
+             command.output,
+             "its ending chooses what is written (" + endings_of(answer_formats) +
+                 "), and --score's report takes " +
+                 endings_listed(format_named(answer_formats, "score")->endings) +
+                 " too")},
         [&](const std::vector<std::string>& files) {
             return missing_or_doubled(command, files);
         }};

@@ -1,6 +1,8 @@
 // The command line every program reads: --help and --version win over
-// anything, "--" ends the options, and each wrong argument is named.
+// anything, "--" ends the options, and each wrong argument is named; and the
+// format that -o's ending or a flag chooses.
 #include "console/command_line.h"
+#include "console/output_format.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +152,58 @@ TEST(Command_Line, reads_files_options_and_what_wins) {
         if (!read.only_prints()) {
             EXPECT_EQ(read.files, row.files);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Two forms may share an ending, as the explanation and the score share
+// .txt: the ending chooses the first, and the other takes it when asked for.
+TEST(Output_Format,
+     an_ending_chooses_its_first_row_and_every_row_that_has_it_takes_it) {
+    using Format = Output_Format<int>;
+    static constexpr Format rows[] = {
+        {"csv", "", "csv", 0},
+        {"explanation", "", "txt", 1},
+        {"score", "", "txt", 2},
+        {"page", "", "html htm", 3},
+    };
+    static constexpr Format_Table<Format> formats{rows};
+    EXPECT_EQ(endings_of(formats), ".csv for csv, .txt for explanation, .html or .htm "
+                                   "for page");
+    EXPECT_EQ(endings_taken(formats), ".csv for csv, .txt for explanation or score, "
+                                      ".html or .htm for page");
+    struct Case {
+        const char* asked; ///< "" for none
+        const char* output;
+        const char* chosen;
+        std::string fault; ///< "" for none
+    };
+    const std::string taken = " (" + endings_taken(formats) + ")";
+    const Case cases[] = {
+        {"", "a", "csv", ""},
+        {"", "a.TXT", "explanation", ""},
+        {"", "./a.v2.htm", "page", ""},
+        {"score", "a.txt", "score", ""},
+        {"score", "a.log", "score", ""},
+        {"score", "a.csv", "score",
+         "bad -o 'a.csv': .csv is csv's ending, and the format asked for is score" +
+             taken},
+        {"explanation", "a.htm", "explanation",
+         "bad -o 'a.htm': .htm is page's ending, and the format asked for is "
+         "explanation" +
+             taken},
+        {"", "a.log", "csv", "bad -o 'a.log': no format has the ending .log" + taken},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.asked) + " -o " + row.output);
+        const Format* asked =
+            *row.asked == '\0' ? nullptr : format_named(formats, row.asked);
+        const std::optional<std::string> output = row.output;
+        EXPECT_EQ(chosen_format(formats, asked, output).name, row.chosen);
+        EXPECT_EQ(text_of(output_ending_fault(formats, asked, output)), row.fault);
     }
 }
 

@@ -152,10 +152,13 @@ TEST(Rule_Eval, refuses_a_wrong_command_line_with_the_usage) {
         {{"--at"}, "no value for option '--at'"},
         {{"--explain", "--at", "0,0,0,0", "-o", "why.csv", "rules.txt"},
          "bad -o 'why.csv': .csv is csv's ending, and the format asked for is "
-         "explanation (.csv for csv, .txt for explanation, .txt for score)"},
+         "explanation (.csv for csv, .txt for explanation or score)"},
+        {{"--score", "--points", "p.csv", "-o", "score.csv", "rules.txt"},
+         "bad -o 'score.csv': .csv is csv's ending, and the format asked for is score "
+         "(.csv for csv, .txt for explanation or score)"},
         {{"--at", "0,0,0,0", "-o", "answers.fis", "rules.txt"},
          "bad -o 'answers.fis': no format has the ending .fis (.csv for csv, .txt for "
-         "explanation, .txt for score)"},
+         "explanation or score)"},
         {{"--clamp=yes", "--at", "0,0,0,0", "rules.txt"},
          "unknown option '--clamp=yes': rule_eval knows --range, --keep, --clamp, "
          "--default, --explain, --score, --at, --points, -o, --help and --version"},
@@ -353,15 +356,20 @@ TEST(Rule_Eval, answers_in_the_form_the_flag_or_the_ending_chooses) {
         {{"-o", "why.TXT"}, "why.TXT", "At 1,0,0,0:\n"},
         {{"--explain", "-o", "why.log"}, "why.log", "At 1,0,0,0:\n"},
         {{"-o", "answers"}, "answers", "Puck_Position,"},
+        {{"--score"}, "", "Rows:"},
+        {{"--score", "-o", "score.txt"}, "score.txt", "Rows:"},
+        {{"--score", "-o", "score"}, "score", "Rows:"},
     };
+    std::map<std::string, std::string> files = two_passes;
+    files["point.csv"] = "1,0,0,0,3\n";
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.arguments));
         const Scratch_Folder folder;
         std::vector<std::string> arguments = row.arguments;
-        arguments.insert(arguments.end(), {"--at", "1,0,0,0", "rules.txt"});
+        arguments.insert(arguments.end(), {"--points", "point.csv", "rules.txt"});
 
         const In_Process_Run run =
-            run_in_process(rule_eval, folder.path(), arguments, two_passes);
+            run_in_process(rule_eval, folder.path(), arguments, files);
 
         EXPECT_EQ(run.status, 0) << run.errors;
         const std::string written =

@@ -81,7 +81,7 @@ std::string Score::figures() const {
     const std::vector<Count> counts = {
         {"Rows", std::to_string(rows_)},
         {"Answered", std::to_string(answered_)},
-        {"No rule fires", std::to_string(unfired_.count)},
+        {"No rule fires", std::to_string(unfired_.count), unfired_places},
         {"Situations covered", std::to_string(situations_covered_) + " of " +
                                    std::to_string(situation_count)},
         {"RMSE", number_text(std::sqrt(per_row(squared_errors_)))},
@@ -91,20 +91,7 @@ std::string Score::figures() const {
                                         : "nan"},
         {"Terms agree", std::to_string(agreeing) + " of " + std::to_string(answered_)},
     };
-    std::size_t column = 0;
-    for (const Count& count : counts) {
-        column = std::max(column, count.label.size() + 3);
-    }
-    std::string text;
-    for (const Count& count : counts) {
-        text.append(padded(std::string(count.label) + ":", column))
-            .append(count.value)
-            .append("\n");
-        if (count.label == "No rule fires" && !unfired_places.empty()) {
-            text.append("  ").append(unfired_places).append("\n");
-        }
-    }
-    return text;
+    return counts_text(counts);
 }
 
 std::string Score::agreement() const {

@@ -79,6 +79,9 @@ std::string counts_text(const std::vector<Count>& counts) {
         text.append(column - count.label.size() - 1, ' ')
             .append(count.value)
             .append("\n");
+        if (!count.below.empty()) {
+            text.append("  ").append(count.below).append("\n");
+        }
     }
     return text;
 }

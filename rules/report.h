@@ -14,6 +14,9 @@
 struct Count {
     std::string_view label;
     std::string value;
+    /// What stands on a line of its own under it, two blanks in: where the
+    /// things counted are; "" for nothing.
+    std::string below = {};
 };
 
 /// Rules read, files, situations covered ("24 of 252"), conflicting
@@ -22,7 +25,8 @@ struct Count {
 std::vector<Count> counts_of(const Rule_Base& base, const Rule_Numbers& numbers);
 
 /// The counts, a line each: the label and a colon, and the values in one
-/// column, two blanks after the longest label.
+/// column, two blanks after the longest label; then what stands below a
+/// count, if anything.
 std::string counts_text(const std::vector<Count>& counts);
 
 /// One of the conclusions that a situation's rules disagree on, and where

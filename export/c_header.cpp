@@ -9,196 +9,21 @@
 #include "console/number_text.h"
 #include "console/version.h"
 #include "engine/evaluation.h"
+#include "export/c_header_parts.h"
 #include "export/c_header_template.h"
 #include "rules/situation.h"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
-/// A double as a C literal that reads back as exactly it, -0 too; finite.
-std::string c_number(double value) {
-    if (value == 0.0 && std::signbit(value)) {
-        return "-0.0";
-    }
-    return fcl_number_text(value);
-}
+const Header_Style double_style = {"double", c_number, ""};
 
-/// Items separated by `joint` and a blank, wrapped before the 80th column:
-/// the first line after `first`, the others after `indent`.
-std::string wrapped(const std::vector<std::string>& items, std::string_view first,
-                    std::string_view indent, std::string_view joint = ",") {
-    std::string text;
-    std::string line(first);
-    bool line_empty = true;
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        const std::string item =
-            items[index] + std::string(index + 1 < items.size() ? joint : "");
-        if (!line_empty && line.size() + 1 + item.size() > 79) {
-            text.append(line).append("\n");
-            line = indent;
-            line_empty = true;
-        }
-        line.append(line_empty ? "" : " ").append(item);
-        line_empty = false;
-    }
-    return text.append(line).append("\n");
-}
-
-/// A paragraph of the opening comment, wrapped at its blanks.
-std::string comment_lines(std::string_view paragraph) {
-    std::vector<std::string> words;
-    for (std::size_t at = 0; at < paragraph.size();) {
-        const std::size_t end = std::min(paragraph.find(' ', at), paragraph.size());
-        words.emplace_back(paragraph.substr(at, end - at));
-        at = end + 1;
-    }
-    return wrapped(words, " * ", " * ", "");
-}
-
-std::string number_lines(const std::vector<double>& numbers, std::string_view indent) {
-    std::vector<std::string> items(numbers.size());
-    std::transform(numbers.begin(), numbers.end(), items.begin(), c_number);
-    return wrapped(items, indent, indent);
-}
-
-/// Outside text made harmless in a block comment: only printable ASCII, and
-/// no sequence that ends the comment, opens another or makes a trigraph.
-std::string comment_text(std::string_view text) {
-    std::string safe;
-    for (const char byte : text) {
-        const auto code = static_cast<unsigned char>(byte);
-        const bool breaks = !safe.empty() && ((safe.back() == '*' && byte == '/') ||
-                                              (safe.back() == '/' && byte == '*') ||
-                                              (safe.back() == '?' && byte == '?'));
-        if (breaks) {
-            safe.push_back('\\');
-        }
-        if (code < 0x20 || code > 0x7e) {
-            std::array<char, 5> escape{};
-            (void)std::snprintf(escape.data(), escape.size(), "\\x%02x", code);
-            safe.append(escape.data());
-        } else {
-            safe.push_back(byte);
-        }
-    }
-    return safe;
-}
-
-std::string in_case(std::string_view text, int (*change)(int)) {
-    std::string changed(text);
-    std::transform(changed.begin(), changed.end(), changed.begin(), [&](char letter) {
-        return static_cast<char>(change(static_cast<unsigned char>(letter)));
-    });
-    return changed;
-}
-
-/// Puck_Position as the function's parameter: puck_position.
-std::string parameter_of(Variable variable) {
-    return in_case(variable_name(variable), std::tolower);
-}
-
-std::string parameter_list() {
-    std::string list;
-    for (const Variable premise : premises) {
-        list.append(list.empty() ? "" : ", ").append(parameter_of(premise));
-    }
-    return list;
-}
-
-constexpr std::array<Variable, variable_count> variables_in_rule_order = {
-    premises[0], premises[1], premises[2], premises[3], conclusion};
-
-/// The macro naming a term's peak: HOCKEY_PUCK_POSITION_SDEF.
-std::string peak_macro(std::string_view name, Variable variable, std::size_t term) {
-    return in_case(std::string(name) + "_" + std::string(variable_name(variable)) +
-                       "_" + std::string(term_text(variable, static_cast<Term>(term))),
-                   std::toupper);
-}
-
-/// Each variable's terms and their peaks, a line or more each.
-std::string peak_listing(const Controller& controller) {
-    std::string text;
-    for (const Variable variable : variables_in_rule_order) {
-        const std::vector<Triangle>& terms = controller.terms_of(variable);
-        std::vector<std::string> items;
-        for (std::size_t term = 0; term < terms.size(); ++term) {
-            items.push_back(std::string(term_text(variable, static_cast<Term>(term))) +
-                            " " + number_text(terms[term].peak));
-        }
-        std::string first = " *   " + std::string(variable_name(variable));
-        first.resize(24, ' ');
-        text.append(wrapped(items, first, " *" + std::string(22, ' ')));
-    }
-    return text;
-}
-
-std::string opening_comment(const Engine_Source& source) {
-    const Controller& controller = source.controller;
-    const std::string name(source.name);
-    // SDEF OWN BEH 1ST.
-    const Situation example = {1, 0, 0, 0};
-    std::vector<std::string> peak_names;
-    std::string example_terms;
-    for (std::size_t place = 0; place < premises.size(); ++place) {
-        peak_names.push_back(peak_macro(name, premises[place], example[place]));
-        example_terms.append(place == 0 ? "" : " ")
-            .append(term_text(premises[place], example[place]));
-    }
-    peak_names.back().append(")");
-    const std::string no_rule = std::isnan(controller.default_value)
-                                    ? "NaN"
-                                    : number_text(controller.default_value);
-    return "/* " + name +
-           ": a fuzzy-logic ice-hockey positioning controller as one C\n"
-           " * function. Written by rule_export " +
-           std::string(suite_version()) + " of the rule_writer suite, run as\n *   " +
-           comment_text(source.command_line) +
-           "\n *\n * Call\n *   double position = " + name + "(" + parameter_list() +
-           ");\n" +
-           comment_lines("for the Desired_Position the rules give: Mamdani, minimum "
-                         "and maximum, the centroid over " +
-                         std::to_string(controller.resolution) +
-                         " points. Each variable runs from its first term's peak to "
-                         "its last; the terms in menu order, with their peaks:") +
-           peak_listing(controller) +
-           comment_lines(peak_macro(name, Variable::Puck_Position, 0) +
-                         " and the like name the peaks, so that") +
-           wrapped(peak_names, " *   " + name + "(",
-                   " *   " + std::string(name.size() + 1, ' ')) +
-           comment_lines("answers for " + example_terms +
-                         ". An input beyond its range is " +
-                         (controller.clamp ? "taken at the nearest end"
-                                           : "measured as it stands") +
-                         ", and NaN counts for nothing; where no rule fires the "
-                         "answer is " +
-                         no_rule + ".") +
-           " *\n" +
-           comment_lines("It includes nothing, allocates nothing and writes no memory "
-                         "but its stack, so any thread or interrupt handler may call "
-                         "it, and raises no floating-point exception. It compiles as "
-                         "C99 and as C++11 or later. Keep -ffast-math away from it: "
-                         "it needs NaN.") +
-           " */\n";
-}
-
-std::string peak_macros(const Engine_Source& source) {
-    std::string text =
-        "\n/* Each term's peak, for the inputs and from the answer. */\n";
-    for (const Variable variable : variables_in_rule_order) {
-        const std::vector<Triangle>& terms = source.controller.terms_of(variable);
-        for (std::size_t term = 0; term < terms.size(); ++term) {
-            const std::string peak = c_number(terms[term].peak);
-            text.append("#define " + peak_macro(source.name, variable, term) + " " +
-                        (peak.front() == '-' ? "(" + peak + ")" : peak) + "\n");
-        }
-    }
-    return text;
-}
+constexpr std::string_view closing_paragraph =
+    "It includes nothing, allocates nothing and writes no memory but its stack, so "
+    "any thread or interrupt handler may call it, and raises no floating-point "
+    "exception. It compiles as C99 and as C++11 or later. Keep -ffast-math away from "
+    "it: it needs NaN.";
 
 /// Every premise's triangles, a row of left foot, peak, right foot for each
 /// term, padded to the most terms a premise has.
@@ -228,28 +53,6 @@ std::string premise_tables(const Engine_Source& source) {
             text.append("        {" + numbers + "},\n");
         }
         text.append("    },\n");
-    }
-    return text.append("};\n");
-}
-
-/// For each situation, in the order the index in the function counts them,
-/// one bit for each Desired_Position term its rules conclude.
-std::string conclusion_table(const Engine_Source& source) {
-    static_assert(term_count(conclusion) <= 8, "a bit a term in an unsigned char");
-    std::vector<unsigned> bits(situation_count, 0);
-    for (const Rule& rule : source.controller.rules) {
-        bits.at(situation_index(situation_of(rule))) |= 1U << rule.term(conclusion);
-    }
-    std::string text =
-        "\n/* The Desired_Position terms each situation's rules conclude, a bit "
-        "each. */\nstatic const unsigned char " +
-        std::string(source.name) + "_conclusions_[" + std::to_string(situation_count) +
-        "] = {\n";
-    for (std::size_t index = 0; index < bits.size(); ++index) {
-        text.append(index % 12 == 0 ? "    " : " ")
-            .append(std::to_string(bits[index]))
-            .append(index + 1 < bits.size() ? "," : "")
-            .append(index % 12 == 11 || index + 1 == bits.size() ? "\n" : "");
     }
     return text.append("};\n");
 }
@@ -494,38 +297,6 @@ constexpr std::string_view default_answer =
     }
 )";
 
-/// The index of the situation of held terms a, b, c and d, as
-/// situation_index counts.
-std::string situation_expression() {
-    static_assert(premises.size() == 4, "a loop in the function for each premise");
-    const char* const loops[] = {"a", "b", "c", "d"};
-    std::string index = std::string("held[0][") + loops[0] + "]";
-    for (std::size_t place = 1; place < premises.size(); ++place) {
-        index.insert(0, "(");
-        index.append(") * ")
-            .append(std::to_string(term_count(premises[place])))
-            .append(" + held[")
-            .append(std::to_string(place))
-            .append("][")
-            .append(loops[place])
-            .append("]");
-    }
-    return index;
-}
-
-/// The function's first line, wrapped: "static inline double NAME(double
-/// puck_position, ...)".
-std::string signature(std::string_view name) {
-    std::vector<std::string> parameters(premises.size());
-    std::transform(premises.begin(), premises.end(), parameters.begin(),
-                   [](Variable premise) { return "double " + parameter_of(premise); });
-    parameters.back().append(")");
-    const std::string first = "static inline double " + std::string(name) + "(";
-    std::string text = wrapped(parameters, first, std::string(first.size(), ' '));
-    text.pop_back();
-    return text;
-}
-
 std::string function_text(const Engine_Source& source) {
     const Controller& controller = source.controller;
     const std::vector<Template_Value> values = {
@@ -535,7 +306,7 @@ std::string function_text(const Engine_Source& source) {
         {"output_terms", std::to_string(term_count(conclusion))},
         {"most_terms", std::to_string(most_premise_terms)},
         {"situation", situation_expression()},
-        {"signature", signature(source.name)},
+        {"signature", signature(source.name, "double")},
         {"inputs", parameter_list()},
         {"default",
          std::isnan(controller.default_value)
@@ -553,8 +324,14 @@ std::string function_text(const Engine_Source& source) {
 } // namespace
 
 std::string c_header_text(const Engine_Source& source) {
+    if (source.number == C_Number::float_number) {
+        return c_float_header_text(source);
+    }
     const std::string guard = std::string(source.name) + "_included_";
-    return opening_comment(source) + "#ifndef " + guard + "\n#define " + guard + "\n" +
-           peak_macros(source) + premise_tables(source) + conclusion_table(source) +
-           output_tables(source) + function_text(source) + "\n#endif\n";
+    return opening_comment(source, double_style,
+                           " *\n" + comment_lines(closing_paragraph)) +
+           "#ifndef " + guard + "\n#define " + guard + "\n" +
+           peak_macros(source, double_style) + premise_tables(source) +
+           conclusion_table(source, double_style) + output_tables(source) +
+           function_text(source) + "\n#endif\n";
 }

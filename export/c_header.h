@@ -6,5 +6,11 @@
 
 #include <string>
 
-/// The header whose function is `source.name`.
+/// The header whose function is `source.name`, in the numbers
+/// `source.number` asks for.
 std::string c_header_text(const Engine_Source& source);
+
+/// The header for small machines: single precision throughout, a
+/// fixed-point centroid, and its tables in flash where the machine keeps
+/// program memory apart.
+std::string c_float_header_text(const Engine_Source& source);

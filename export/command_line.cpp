@@ -30,6 +30,7 @@ std::optional<Failure> unheld_option(const Export_Command& command) {
         {command.controller.default_value.has_value(), "--default",
          &Engine_Writer::holds_default},
         {command.named, "--name", &Engine_Writer::holds_name},
+        {command.numbered, "--number", &Engine_Writer::holds_name},
     };
     for (const auto& option : asked) {
         if (option.given && !(format.write.*option.holds)) {
@@ -48,6 +49,19 @@ Complaint take_name(Export_Command& command, const std::string& name) {
     command.named = true;
     command.name = name;
     return why_not_a_c_name(name);
+}
+
+Complaint take_number(Export_Command& command, const std::string& number) {
+    if (command.numbered) {
+        return "the numbers are chosen already";
+    }
+    command.numbered = true;
+    if (number == "float") {
+        command.number = C_Number::float_number;
+    } else if (number != "double") {
+        return "a header's numbers are double or float";
+    }
+    return {};
 }
 
 Export_Command read_export_command(const std::vector<std::string>& arguments) {

@@ -21,6 +21,9 @@ struct Export_Command {
     /// The C header's function.
     std::string name{default_c_name};
     bool named = false;
+    /// The C header's numbers.
+    C_Number number = C_Number::double_number;
+    bool numbered = false;
     /// Nothing, or "-", for standard output.
     std::optional<std::string> output;
 
@@ -34,6 +37,9 @@ Command_Grammar export_grammar(Export_Command& command);
 
 /// --name NAME, once: the C header's function.
 Complaint take_name(Export_Command& command, const std::string& name);
+
+/// --number double|float, once: the C header's numbers.
+Complaint take_number(Export_Command& command, const std::string& number);
 
 /// The formats whose writer holds what `holds` picks, as a sentence lists
 /// them, with `last_joint` before the last ("fll or c").

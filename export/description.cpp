@@ -40,6 +40,11 @@ Command_Grammar export_grammar(Export_Command& command) {
               "header defines (c only; " +
                   std::string(default_c_name) + " unless given)",
               [&](const std::string& name) { return take_name(command, name); }},
+             {"--number", "double|float",
+              "the C header's numbers: double, the answers of rule_eval to the last "
+              "bit; or float, for small machines, within 1e-4 of the output range "
+              "(c only; double unless given)",
+              [&](const std::string& number) { return take_number(command, number); }},
              output_option(command.output)},
             [&](const std::vector<std::string>& /*files*/) {
                 return unheld_option(command);

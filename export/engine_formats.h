@@ -13,6 +13,10 @@
 /// The C header's function where --name gives no other.
 constexpr std::string_view default_c_name = "desired_position";
 
+/// The numbers of the C header: double, as the evaluation computes; or
+/// float, with a fixed-point centroid, for small machines.
+enum class C_Number { double_number, float_number };
+
 /// What a format is given to write.
 struct Engine_Source {
     const Controller& controller;
@@ -20,6 +24,7 @@ struct Engine_Source {
     std::string_view name = default_c_name;
     /// How rule_export was run, which a C header tells in its comment.
     std::string_view command_line = {};
+    C_Number number = C_Number::double_number;
 };
 
 struct Engine_Writer {
@@ -29,7 +34,8 @@ struct Engine_Writer {
     /// (--default).
     bool holds_clamp;
     bool holds_default;
-    /// Whether the format has a function whose name --name chooses.
+    /// Whether the format has a function whose name --name chooses, and
+    /// whose numbers --number chooses.
     bool holds_name;
 };
 

@@ -77,8 +77,8 @@ Exit_Status export_rule_base(const std::vector<std::string>& arguments,
     }
     const Controller controller = controller_of(read.base, command.controller);
     const std::string command_line = command_line_of(arguments);
-    const std::string engine =
-        command.chosen_format().write.text({controller, command.name, command_line});
+    const std::string engine = command.chosen_format().write.text(
+        {controller, command.name, command_line, command.number});
     const Exit_Status status =
         write_output(command.output, engine, console.out, console.messages);
     if (status == Exit_Status::sound) {

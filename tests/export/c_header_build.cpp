@@ -12,10 +12,12 @@
 #include "scratch_folder.h"
 #include "writer_sessions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -42,7 +44,8 @@ constexpr const char* standard_headers[] = {
 
 // With FE_INVALID and FE_DIVBYZERO trapped, a header that raised either
 // would stop the driver with SIGFPE.
-std::string driver_source() {
+std::string driver_source(C_Number number) {
+    const bool in_float = number == C_Number::float_number;
     std::string includes;
     for (const char* header : standard_headers) {
         includes += std::string("#include <") + header + ">\n";
@@ -55,7 +58,11 @@ std::string driver_source() {
                    ";\n        found = 1;\n    }\n";
     }
     return includes +
-           "\ntypedef double (*Controller)(double, double, double, double);\n\n"
+           "\n#ifdef __cplusplus\n#define WIDE(x) static_cast<double>(x)\n#else\n"
+           "#define WIDE(x) ((double)(x))\n#endif\n" +
+           (in_float ? "\ntypedef float (*Controller)(float, float, float, float);\n\n"
+                     : "\ntypedef double (*Controller)(double, double, double, "
+                       "double);\n\n") +
            "int main(int argc, char** argv) {\n"
            "    Controller chosen = " +
            header_cases().front().name +
@@ -65,11 +72,15 @@ std::string driver_source() {
            "    if (!found) {\n        return 2;\n    }\n"
            "    feenableexcept(FE_INVALID | FE_DIVBYZERO);\n"
            "    while (fgets(line, sizeof line, stdin)) {\n"
-           "        char* at = line;\n        double inputs[4];\n        int input;\n"
+           "        char* at = line;\n        " +
+           (in_float ? "float" : "double") +
+           " inputs[4];\n        int input;\n"
            "        for (input = 0; input < 4; ++input) {\n"
-           "            inputs[input] = strtod(at, &at);\n        }\n"
-           "        printf(\"%a\\n\", chosen(inputs[0], inputs[1], inputs[2], "
-           "inputs[3]));\n"
+           "            inputs[input] = " +
+           (in_float ? "strtof" : "strtod") +
+           "(at, &at);\n        }\n"
+           "        printf(\"%a\\n\", WIDE(chosen(inputs[0], inputs[1], inputs[2], "
+           "inputs[3])));\n"
            "    }\n    return 0;\n}\n";
 }
 
@@ -154,15 +165,18 @@ std::vector<Inputs> header_points(const Controller& controller) {
     return points;
 }
 
-void write_headers(const std::filesystem::path& folder) {
+void write_headers(const std::filesystem::path& folder, C_Number number) {
     for (const Header_Case& header_case : header_cases()) {
         if (header_case.adjust != nullptr) {
             const Controller controller = controller_for(header_case);
             write_file(folder / (header_case.name + ".h"),
-                       c_header_text({controller, header_case.name}));
+                       c_header_text({controller, header_case.name, "", number}));
             continue;
         }
         std::vector<std::string> arguments = header_case.options;
+        if (number == C_Number::float_number) {
+            arguments.insert(arguments.end(), {"--number", "float"});
+        }
         if (header_case.name != "desired_position") {
             arguments.insert(arguments.end(), {"--name", header_case.name});
         }
@@ -211,14 +225,17 @@ const std::vector<Compiler>& compilers() {
     return all;
 }
 
-std::string build_driver(const std::filesystem::path& folder,
-                         const Compiler& compiler) {
+std::string build_driver(const std::filesystem::path& folder, const Compiler& compiler,
+                         C_Number number) {
     const std::string path = find_on_path(compiler.program);
     if (path.empty()) {
         return compiler.program + " is missing: install it (gcc, g++ or clang)";
     }
-    write_file(folder / "driver.c", driver_source());
+    write_file(folder / "driver.c", driver_source(number));
     std::vector<std::string> arguments = compiler.flags;
+    if (number == C_Number::float_number) {
+        arguments.emplace_back("-Wdouble-promotion");
+    }
     arguments.insert(arguments.end(), {"-o", "driver", "driver.c", "-lm"});
     const Run_Result run =
         run_program({path, arguments, folder}, std::chrono::seconds(120));
@@ -272,4 +289,64 @@ bool agrees(double answer, double ours, double within) {
 double output_magnitude(const Controller& controller) {
     return std::max(std::abs(controller.lowest(conclusion)),
                     std::abs(controller.highest(conclusion)));
+}
+
+namespace {
+
+/// Whether `value` lies within 1e-5 of a foot of one of `terms` (1e-5 of the
+/// term's width, where wider than 1), but not on it.
+bool near_a_foot(const std::vector<Triangle>& terms, double value) {
+    for (const Triangle& term : terms) {
+        const double within = 1e-5 * std::max({1.0, term.peak - term.left_foot,
+                                               term.right_foot - term.peak});
+        for (const double foot : {term.left_foot, term.right_foot}) {
+            const double distance = std::abs(value - foot);
+            if (distance > 0 && distance <= within) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<Inputs> float_points(const Controller& controller) {
+    std::vector<Inputs> points = header_points(controller);
+    // The same cases every run.
+    // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp)
+    std::mt19937 mix(20261218);
+    const std::size_t telling = points.size();
+    for (std::size_t count = 0; count < telling; ++count) {
+        Inputs point{};
+        for (std::size_t place = 0; place < premises.size(); ++place) {
+            const std::vector<Triangle>& terms =
+                controller.terms_of(premises.at(place));
+            std::uniform_real_distribution<double> over(terms.front().left_foot,
+                                                        terms.back().right_foot);
+            point.at(place) = over(mix);
+        }
+        points.push_back(point);
+    }
+    std::vector<Inputs> kept;
+    for (Inputs point : points) {
+        bool fragile = false;
+        for (std::size_t place = 0; place < premises.size(); ++place) {
+            point.at(place) = static_cast<float>(point.at(place));
+            fragile |=
+                near_a_foot(controller.terms_of(premises.at(place)), point.at(place));
+        }
+        if (!fragile) {
+            kept.push_back(point);
+        }
+    }
+    return kept;
+}
+
+bool agrees_in_float(double answer, double ours, const Controller& controller) {
+    if (std::isnan(answer) || std::isnan(ours)) {
+        return std::isnan(answer) && std::isnan(ours);
+    }
+    const double width = controller.highest(conclusion) - controller.lowest(conclusion);
+    return std::abs(answer - ours) <= 1e-4 * width + std::abs(ours) * 0x1p-24;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/controller.h"
 #include "engine/evaluation.h"
+#include "export/engine_formats.h"
 
 #include <filesystem>
 #include <string>
@@ -36,8 +37,10 @@ Controller controller_for(const Header_Case& header_case);
 std::vector<Inputs> header_points(const Controller& controller);
 
 /// Writes each case's header, NAME.h, into `folder`, with the name given by
-/// --name except for desired_position, which is the default.
-void write_headers(const std::filesystem::path& folder);
+/// --name except for desired_position, which is the default; in float where
+/// `number` asks (--number float).
+void write_headers(const std::filesystem::path& folder,
+                   C_Number number = C_Number::double_number);
 
 /// A compiler and its flags, for C or for C++; answers within `tolerance`
 /// times the output range's larger end in size of the evaluator's, where 0
@@ -56,8 +59,10 @@ struct Compiler {
 const std::vector<Compiler>& compilers();
 
 /// Writes the driver's source and compiles it, with every header, into
-/// `folder`/driver; "" when that worked, else what the compiler said.
-std::string build_driver(const std::filesystem::path& folder, const Compiler& compiler);
+/// `folder`/driver; "" when that worked, else what the compiler said. The
+/// headers in float are built with -Wdouble-promotion besides.
+std::string build_driver(const std::filesystem::path& folder, const Compiler& compiler,
+                         C_Number number = C_Number::double_number);
 
 /// What the driver in `folder` answers with the case's function at `points`.
 std::vector<double> driver_answers(const std::filesystem::path& folder,
@@ -70,3 +75,15 @@ bool agrees(double answer, double ours, double within);
 
 /// The larger end of the output range in size.
 double output_magnitude(const Controller& controller);
+
+/// The header in float's own points: the telling ones and as many again at
+/// random over each input's range and a step beyond, each input rounded to
+/// float, so that the evaluator is given what the header is. Left out are
+/// those with an input within 1e-5 of a term's foot (1e-5 of its width,
+/// where wider than 1), where a term may hold in one and not the other.
+std::vector<Inputs> float_points(const Controller& controller);
+
+/// Whether the float header's `answer` holds to the evaluator's `ours`: NaN
+/// exactly where NaN, and else within 1e-4 of the output range's width,
+/// beside rounding `ours` to float.
+bool agrees_in_float(double answer, double ours, const Controller& controller);

@@ -75,6 +75,36 @@ TEST(C_Header, the_host_compiler_builds_it_and_it_answers_as_the_evaluator) {
     }
 }
 
+TEST(C_Header_In_Float, the_host_compiler_builds_it_and_it_answers_within_its_bound) {
+    const Scratch_Folder folder;
+    write_headers(folder.path(), C_Number::float_number);
+    const Compiler& host = compilers().front();
+    ASSERT_EQ(build_driver(folder.path(), host, C_Number::float_number), "")
+        << host.text();
+    for (const Header_Case& header_case : header_cases()) {
+        SCOPED_TRACE(header_case.name);
+        const Controller controller = controller_for(header_case);
+        const Evaluator evaluator(controller);
+        // A few of its points; the full test takes them all.
+        std::vector<Inputs> points;
+        const std::vector<Inputs> all = float_points(controller);
+        for (std::size_t at = 0; at < all.size(); at += 17) {
+            points.push_back(all[at]);
+        }
+
+        const std::vector<double> answers =
+            driver_answers(folder.path(), header_case, points);
+
+        ASSERT_EQ(answers.size(), points.size());
+        for (std::size_t at = 0; at < points.size(); ++at) {
+            const double ours = evaluator.evaluate(points[at]);
+            EXPECT_TRUE(agrees_in_float(answers[at], ours, controller))
+                << point_text(points[at]) << ": the header gives " << answers[at]
+                << ", the evaluator " << ours;
+        }
+    }
+}
+
 std::string in_case(std::string text, int (*change)(int)) {
     for (char& letter : text) {
         letter = static_cast<char>(change(static_cast<unsigned char>(letter)));
@@ -139,7 +169,10 @@ std::set<std::string> names_defined(const std::string& name) {
     controller.terms = membership_functions({});
     controller.clamp = true;
     controller.default_value = 1;
-    const std::string text = c_header_text({controller, name});
+    // Both headers, which one program may hold side by side.
+    const std::string text =
+        c_header_text({controller, name}) +
+        c_header_text({controller, name, "", C_Number::float_number});
     std::set<std::string> names;
     const auto word_byte = [](char byte) {
         return std::isalnum(static_cast<unsigned char>(byte)) != 0 || byte == '_';

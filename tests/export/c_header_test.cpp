@@ -53,6 +53,36 @@ TEST(C_Header, every_compiler_builds_it_and_it_answers_as_the_evaluator_bit_for_
     }
 }
 
+TEST(C_Header_In_Float, every_compiler_builds_it_and_it_answers_within_its_bound) {
+    const Scratch_Folder folder;
+    write_headers(folder.path(), C_Number::float_number);
+    for (const Compiler& compiler : compilers()) {
+        SCOPED_TRACE(compiler.text() + " -Wdouble-promotion");
+        ASSERT_EQ(build_driver(folder.path(), compiler, C_Number::float_number), "");
+        for (const Header_Case& header_case : header_cases()) {
+            SCOPED_TRACE(header_case.name);
+            const Controller controller = controller_for(header_case);
+            const Evaluator evaluator(controller);
+            const std::vector<Inputs> points = float_points(controller);
+
+            const std::vector<double> answers =
+                driver_answers(folder.path(), header_case, points);
+
+            ASSERT_EQ(answers.size(), points.size());
+            std::size_t differing = 0;
+            for (std::size_t at = 0; at < points.size(); ++at) {
+                const double ours = evaluator.evaluate(points[at]);
+                if (!agrees_in_float(answers[at], ours, controller) &&
+                    ++differing <= 5) {
+                    ADD_FAILURE() << point_text(points[at]) << ": the header gives "
+                                  << answers[at] << ", the evaluator " << ours;
+                }
+            }
+            EXPECT_EQ(differing, 0U);
+        }
+    }
+}
+
 TEST(C_Header, answers_nan_only_where_no_rule_fires_and_no_default_is_given) {
     const Scratch_Folder folder;
     write_headers(folder.path());
@@ -123,11 +153,11 @@ TEST(C_Header, an_object_using_it_holds_no_writable_data_and_allocates_nothing) 
             const Run_Result compiled = run_program({path, arguments, folder.path()});
             ASSERT_EQ(compiled.status, 0) << compiled.errors;
 
-            const Run_Result listed = run_program({nm, {"use.o"}, folder.path()});
+            const Run_Result nm_run = run_program({nm, {"use.o"}, folder.path()});
 
-            ASSERT_EQ(listed.status, 0) << listed.errors;
+            ASSERT_EQ(nm_run.status, 0) << nm_run.errors;
             bool tables_read_only = false;
-            for (const auto& [type, name] : symbols_of(listed.output)) {
+            for (const auto& [type, name] : symbols_of(nm_run.output)) {
                 EXPECT_EQ(std::string("bBdDcCgGsS").find(type), std::string::npos)
                     << "writable: " << type << " " << name;
                 EXPECT_FALSE(type == 'U' && (allocators.count(name) != 0 ||
@@ -138,7 +168,7 @@ TEST(C_Header, an_object_using_it_holds_no_writable_data_and_allocates_nothing) 
                     name.find("desired_position_midpoints_") != std::string::npos;
             }
             if (std::string(optimisation) == "-O0") {
-                EXPECT_TRUE(tables_read_only) << listed.output;
+                EXPECT_TRUE(tables_read_only) << nm_run.output;
             }
         }
     }

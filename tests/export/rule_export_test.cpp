@@ -18,10 +18,11 @@
 
 namespace {
 
-const std::string usage = "usage: rule_export [--format fll|fcl|fis|c] [--range "
-                          "VARIABLE=LOW:HIGH]... [--keep first|last] [--clamp] "
-                          "[--default VALUE] [--name NAME] [-o FILE] FILE...\n"
-                          "       rule_export --help | --version\n";
+const std::string usage =
+    "usage: rule_export [--format fll|fcl|fis|c] [--range "
+    "VARIABLE=LOW:HIGH]... [--keep first|last] [--clamp] "
+    "[--default VALUE] [--name NAME] [--number double|float] [-o FILE] FILE...\n"
+    "       rule_export --help | --version\n";
 
 const std::string sdef_own = expected_batch(0, "SDEF", "OWN", "NEU");
 
@@ -186,13 +187,13 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
         {{"--all", "a"},
          "unknown option '--all': rule_export knows --format, --range, --keep, "
          "--clamp, "
-         "--default, --name, -o, --help and --version"},
+         "--default, --name, --number, -o, --help and --version"},
         {{"-O", "x", "a"},
          "unknown option '-O': rule_export knows --format, --range, --keep, --clamp, "
-         "--default, --name, -o, --help and --version"},
+         "--default, --name, --number, -o, --help and --version"},
         {{"--clamp=yes", "a"},
          "unknown option '--clamp=yes': rule_export knows --format, --range, --keep, "
-         "--clamp, --default, --name, -o, --help and --version"},
+         "--clamp, --default, --name, --number, -o, --help and --version"},
         {{"--default", "nan", "a"}, "bad --default 'nan': 'nan' is not finite"},
         {{"--default=-inf", "a"}, "bad --default '-inf': '-inf' is not finite"},
         {{"--default", "1e999", "a"},
@@ -250,6 +251,15 @@ TEST(Rule_Export, refuses_a_wrong_command_line_with_the_usage) {
         {{"--name", "position", "a"}, "cannot export 'fll': --name needs c"},
         {{"--name", "position", "-o", "x.fcl", "a"},
          "cannot export 'fcl': --name needs c"},
+        {{"--number", "float", "a"}, "cannot export 'fll': --number needs c"},
+        {{"--number", "double", "--format", "fis", "a"},
+         "cannot export 'fis': --number needs c"},
+        {{"--number", "half", "-o", "x.h", "a"},
+         "bad --number 'half': a header's numbers are double or float"},
+        {{"--number=Float", "-o", "x.h", "a"},
+         "bad --number 'Float': a header's numbers are double or float"},
+        {{"--number", "float", "--number", "float", "-o", "x.h", "a"},
+         "bad --number 'float': the numbers are chosen already"},
         {{"--clamp", "--format", "fis", "a"},
          "cannot export 'fis': --clamp needs fll or c"},
         {{"--clamp", "--format", "fcl", "a"},

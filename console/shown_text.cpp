@@ -134,3 +134,7 @@ std::string failure_subject(std::string_view program, std::string_view what_fail
     subject.append(": ").append(what_failed);
     return name ? subject.append(" ").append(in_quotes(*name)) : subject;
 }
+
+std::string file_label(const std::string& name) {
+    return name == "-" ? "<stdin>" : shown(name);
+}

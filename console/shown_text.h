@@ -25,3 +25,7 @@ std::string failure_subject(std::string_view program, std::string_view what_fail
 /// `text` escaped as in_quotes() escapes it, without marks; a cut text ends in
 /// "...".
 std::string shown(std::string_view text);
+
+/// A file named on the command line as places in it show it, "FILE:LINE":
+/// shown(), and "<stdin>" for "-", standard input.
+std::string file_label(const std::string& name);

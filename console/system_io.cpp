@@ -1,8 +1,10 @@
-// Writing whole texts and reading errno, for every program alike.
+// Writing whole texts, opening files to read and reading errno, for every
+// program alike.
 #include "console/system_io.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,23 @@ std::error_code system_error_from(int error) {
 
 std::error_code last_system_error() {
     return system_error_from(errno);
+}
+
+Input_File open_input(const std::string& name, int standard_input) {
+    Input_File file;
+    if (name == "-") {
+        file.descriptor = standard_input;
+    } else {
+        file.owned.reset(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+        file.descriptor = file.owned.get();
+    }
+    struct stat status {};
+    if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0) {
+        file.error = last_system_error();
+    } else if (S_ISDIR(status.st_mode)) {
+        file.error = std::make_error_code(std::errc::is_a_directory);
+    }
+    return file;
 }
 
 bool wait_until_ready(int descriptor, short events) {

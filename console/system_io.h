@@ -45,6 +45,19 @@ private:
     int descriptor_;
 };
 
+/// A file named on the command line, open for reading: "-" is standard
+/// input, which stays open; another is closed at the end.
+struct Input_File {
+    Descriptor owned;
+    int descriptor = -1;
+    /// Why it cannot be read, where that shows before the first read: a
+    /// folder opens, and fails only there.
+    std::error_code error;
+};
+
+/// Opens the file `name` names for reading; "-" is `standard_input`.
+Input_File open_input(const std::string& name, int standard_input);
+
 /// `error` as an error code; EIO where the system gave no reason.
 std::error_code system_error_from(int error);
 

@@ -11,10 +11,8 @@
 #include "rules/rule_files.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <memory>
 #include <ostream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -127,28 +125,16 @@ private:
 /// The points file, opened before anything is answered, so that one that
 /// cannot be read leaves the output untouched.
 struct Points_File {
-    Descriptor owned;
-    int descriptor = -1;
+    Input_File input;
     std::string label;
 };
-
-/// Why a file opened for reading cannot be read, where it shows before the
-/// first read: a folder opens, and fails only at its first read.
-std::error_code unreadable(int descriptor) {
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0) {
-        return last_system_error();
-    }
-    return S_ISDIR(status.st_mode) ? std::make_error_code(std::errc::is_a_directory)
-                                   : std::error_code();
-}
 
 /// The points file would take the answers: standard output redirected onto
 /// it, or -o naming it. Then that is told.
 bool answers_onto_points(const Points_File& file, const std::string& name,
                          const std::optional<std::string>& output,
                          const Console& console) {
-    const std::optional<File_Identity> points = regular_file_on(file.descriptor);
+    const std::optional<File_Identity> points = regular_file_on(file.input.descriptor);
     if (!points) {
         return false;
     }
@@ -196,22 +182,16 @@ bool points_and_rules_on_standard_input(const Eval_Command& command,
 std::optional<Points_File> open_points(const Eval_Command& command,
                                        const Console& console) {
     const std::string& name = *command.points;
-    Points_File file{Descriptor(), console.input, "<stdin>"};
-    if (name != "-") {
-        file.owned.reset(open(name.c_str(), O_RDONLY | O_CLOEXEC));
-        file.descriptor = file.owned.get();
-        file.label = shown(name);
-    }
-    const std::error_code error =
-        file.descriptor < 0 ? last_system_error() : unreadable(file.descriptor);
-    if (error) {
-        console.messages.tell(failure_on_file("cannot read", name, error.message()));
+    Points_File points{open_input(name, console.input), file_label(name)};
+    if (points.input.error) {
+        console.messages.tell(
+            failure_on_file("cannot read", name, points.input.error.message()));
         return std::nullopt;
     }
-    if (answers_onto_points(file, name, command.output, console)) {
+    if (answers_onto_points(points, name, command.output, console)) {
         return std::nullopt;
     }
-    return file;
+    return points;
 }
 
 /// Answers each point of the file in turn; sound, faulty at a bad line, or
@@ -219,7 +199,7 @@ std::optional<Points_File> open_points(const Eval_Command& command,
 Exit_Status answer_file(const Points_File& file, const std::string& name,
                         Answering& answering, Answers& answers,
                         const Console& console) {
-    Value_Lines lines(file.descriptor, is_header);
+    Value_Lines lines(file.input.descriptor, is_header);
     lines.before_each_read([&] { answers.flush(); });
     std::string_view line;
     Complaint complaint;

@@ -12,35 +12,8 @@
 #include "rules/rule_line.h"
 
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
-
-/// A play file open for reading, or why it cannot be read: a folder opens,
-/// and fails only at its first read, so that is told before.
-struct Play_File {
-    Descriptor owned;
-    int descriptor = -1;
-    std::error_code error;
-};
-
-Play_File open_play(const std::string& name, const Console& console) {
-    Play_File file;
-    if (name == "-") {
-        file.descriptor = console.input;
-    } else {
-        file.owned.reset(open(name.c_str(), O_RDONLY | O_CLOEXEC));
-        file.descriptor = file.owned.get();
-    }
-    struct stat status {};
-    if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0) {
-        file.error = last_system_error();
-    } else if (S_ISDIR(status.st_mode)) {
-        file.error = std::make_error_code(std::errc::is_a_directory);
-    }
-    return file;
-}
 
 /// The play files read that are regular files: their names as given, and
 /// which files they are, in the same order.
@@ -81,7 +54,7 @@ bool play_can_be_read(const Learn_Command& command, const Console& console) {
     Play_Read read;
     bool readable = true;
     for (const std::string& name : command.arguments.files) {
-        const Play_File file = open_play(name, console);
+        const Input_File file = open_input(name, console.input);
         if (file.error) {
             console.messages.tell(
                 failure_on_file("cannot read", name, file.error.message()));
@@ -113,13 +86,13 @@ private:
 };
 
 std::optional<Exit_Status> Play_Reading::read(const std::string& name) {
-    const Play_File file = open_play(name, console_);
+    const Input_File file = open_input(name, console_.input);
     if (file.error) {
         console_.messages.tell(
             failure_on_file("cannot read", name, file.error.message()));
         return Exit_Status::failed;
     }
-    labels_.push_back(name == "-" ? "<stdin>" : shown(name));
+    labels_.push_back(file_label(name));
     Value_Lines lines(file.descriptor, is_play_header);
     std::string_view line;
     Rule_Place place{labels_.size() - 1, 0, 0};

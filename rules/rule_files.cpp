@@ -146,7 +146,7 @@ Files_Read read_rule_files(const std::vector<std::string>& names, int standard_i
     Files_Read read;
     Reading reading(base, messages, on_rule, locked);
     for (const std::string& name : names) {
-        base.add_file(name == "-" ? "<stdin>" : shown(name));
+        base.add_file(file_label(name));
         if (const std::error_code error =
                 read_file(name, standard_input, reading, read)) {
             messages.tell(failure_on_file("cannot read", name, error.message()));

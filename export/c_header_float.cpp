@@ -19,12 +19,15 @@
 
 namespace {
 
-/// One, as the fractions of the strengths and memberships count it: 2^31,
-/// so that a sum of 255 points times a point's place stays below 2^64.
+/// One, as the fractions of the strengths and memberships count it: 2^31.
 constexpr double fraction_one = 2147483648.0;
 
 /// The centroid's points and their supports are numbered in unsigned chars.
 static_assert(centroid_resolution <= 255, "a point's place fits an unsigned char");
+/// The centroid's sums fit 32 bits: heights of at most 2^16 at each point,
+/// and the sum of their running sums.
+static_assert(65536.0 * 255.0 * 255.0 < 4294967296.0,
+              "the centroid's sums fit 32 bits");
 
 /// A number as a float literal: the float nearest it, written so that it
 /// reads back as exactly that float; finite.
@@ -69,25 +72,21 @@ std::string closing_paragraphs(const Engine_Source& source) {
                          "-ffast-math away from it: it needs NaN.");
 }
 
-/// Where a premise term holds, and its degree there: it holds above the
-/// value where its rise reaches fuzzylite's tolerance and below the one where
-/// its fall does, as the evaluation has it, so that two comparisons tell
-/// whether it holds; its degree is the rise or the fall times 2^31 over its
-/// width, so that a multiplication gives the fraction.
-std::vector<double> held_row(const Triangle& term) {
-    const double rise = term.peak - term.left_foot;
-    const double fall = term.right_foot - term.peak;
-    return {term.left_foot + fuzzylite_tolerance * rise,
-            term.right_foot - fuzzylite_tolerance * fall,
-            term.left_foot,
-            term.peak,
-            term.right_foot,
-            fraction_one / rise,
-            fraction_one / fall};
+/// The premises' terms are spread evenly, as spread_terms spreads them:
+/// their places are steps from the first peak.
+double even_step(const std::vector<Triangle>& terms) {
+    const double step = (terms.back().peak - terms.front().peak) /
+                        static_cast<double>(terms.size() - 1);
+    for (const Triangle& term : terms) {
+        if (std::abs(term.peak - term.left_foot - step) > 1e-9 * std::abs(step) ||
+            std::abs(term.right_foot - term.peak - step) > 1e-9 * std::abs(step)) {
+            throw std::logic_error("a float header's premise terms are spread evenly");
+        }
+    }
+    return step;
 }
 
-/// Each premise's terms, a row of held_row's numbers each, padded to the most
-/// terms a premise has.
+/// Each premise's first and last peaks and 1 over the step between peaks.
 std::string premise_tables(const Engine_Source& source) {
     std::string counts;
     for (const Variable premise : premises) {
@@ -96,25 +95,17 @@ std::string premise_tables(const Engine_Source& source) {
     }
     const std::string name(source.name);
     std::string text =
-        "\n/* Each premise's terms in menu order: where it holds, from and to; its "
-        "left\n   foot, peak and right foot; 2^31 over its rise's width and over its "
-        "fall's. */\nstatic const unsigned char " +
+        "\n/* Each premise's terms, spread evenly: how many, and the first and last "
+        "peaks\n   and 1 over the step between peaks. */\nstatic const unsigned char " +
         name + "_term_counts_[" + std::to_string(premises.size()) + "]" + flash(name) +
-        " = {" + counts + "};\nstatic const float " + name + "_premise_terms_[" +
-        std::to_string(premises.size()) + "][" + std::to_string(most_premise_terms) +
-        "][7]" + flash(name) + " = {\n";
+        " = {" + counts + "};\nstatic const float " + name + "_premise_steps_[" +
+        std::to_string(premises.size()) + "][3]" + flash(name) + " = {\n";
     for (const Variable premise : premises) {
-        text.append("    { /* ").append(variable_name(premise)).append(" */\n");
         const std::vector<Triangle>& terms = source.controller.terms_of(premise);
-        for (std::size_t term = 0; term < most_premise_terms; ++term) {
-            const std::vector<double> row = term < terms.size()
-                                                ? held_row(terms[term])
-                                                : std::vector<double>(7, 0.0);
-            text.append("        {\n")
-                .append(number_lines(row, "            ", float_literal))
-                .append("        },\n");
-        }
-        text.append("    },\n");
+        text.append("    {" + float_literal(terms.front().peak) + ", " +
+                    float_literal(terms.back().peak) + ", " +
+                    float_literal(1.0 / even_step(terms)) + "}, /* " +
+                    std::string(variable_name(premise)) + " */\n");
     }
     return text.append("};\n");
 }
@@ -163,6 +154,16 @@ constexpr std::string_view machine = R"(
 #define @NAME@_WORD_(at) (*(at))
 #define @NAME@_FLOAT_(at) (*(at))
 #endif
+/* Its steps apart, each with a small frame, where the compiler can be told:
+   inlined into one, the 8-bit machine's code reaches its locals slowly; and
+   with gcc optimised for speed, as a sketch built for size would not be. */
+#if defined(__GNUC__) && !defined(__clang__)
+#define @NAME@_APART_ static __attribute__((noinline, optimize("O2")))
+#elif defined(__GNUC__)
+#define @NAME@_APART_ static __attribute__((noinline))
+#else
+#define @NAME@_APART_ static inline
+#endif
 #ifdef __cplusplus
 #define @NAME@_AS_(type, value) static_cast<type>(value)
 #else
@@ -207,9 +208,8 @@ static inline @name@_fraction_ @name@_larger_(@name@_fraction_ a, @name@_fractio
 
 constexpr std::string_view clamping = R"(
 static inline float @name@_taken_(int premise, float value) {
-    const float first = @NAME@_FLOAT_(&@name@_premise_terms_[premise][0][3]);
-    const float last = @NAME@_FLOAT_(
-        &@name@_premise_terms_[premise][@NAME@_BYTE_(&@name@_term_counts_[premise]) - 1][3]);
+    const float first = @NAME@_FLOAT_(&@name@_premise_steps_[premise][0]);
+    const float last = @NAME@_FLOAT_(&@name@_premise_steps_[premise][1]);
     if (value > last) {
         return last;
     }
@@ -229,74 +229,108 @@ static inline float @name@_taken_(int premise, float value) {
 
 constexpr std::string_view evaluation = R"(
 /* The terms of a premise that may fire a rule, with their degrees as
-   fractions. An input that is NaN counts for nothing: all its terms hold,
-   with no degree, which the minimum passes over. */
-static inline int @name@_held_terms_(int premise, float value, int* terms,
+   fractions: the value's place in steps from the first peak tells the two
+   terms around it, and how far it lies from each; a term holds where its
+   degree is above fuzzylite's tolerance, @tolerance@ of 2^31. An input that
+   is NaN counts for nothing: all its terms hold, with no degree, which the
+   minimum passes over. */
+@NAME@_APART_ int @name@_held_terms_(int premise, float value, int* terms,
                                      @name@_fraction_* degrees) {
-    const int not_a_number = @name@_is_nan_(value);
-    const float taken = not_a_number ? value : @name@_taken_(premise, value);
     const int term_count = @NAME@_BYTE_(&@name@_term_counts_[premise]);
+    const float* const steps = @name@_premise_steps_[premise];
+    float place;
     int count = 0;
-    int term;
-    for (term = 0; term < term_count; ++term) {
-        const float* const row = @name@_premise_terms_[premise][term];
-        @name@_fraction_ degree = @NAME@_NO_DEGREE_;
-        if (!not_a_number) {
-            /* Where a term begins to hold rises from term to term: at or
-               below it, no term holds. */
-            if (!(taken > @NAME@_FLOAT_(&row[0]))) {
-                break;
-            }
-            if (!(taken < @NAME@_FLOAT_(&row[1]))) {
-                continue;
-            }
-            degree = @NAME@_AS_(
-                @name@_fraction_,
-                taken > @NAME@_FLOAT_(&row[3])
-                    ? (@NAME@_FLOAT_(&row[4]) - taken) * @NAME@_FLOAT_(&row[6])
-                    : (taken - @NAME@_FLOAT_(&row[2])) * @NAME@_FLOAT_(&row[5]));
+    int lower;
+    @name@_fraction_ whole;
+    @name@_fraction_ rise;
+    if (@name@_is_nan_(value)) {
+        for (count = 0; count < term_count; ++count) {
+            terms[count] = count;
+            degrees[count] = @NAME@_NO_DEGREE_;
         }
-        terms[count] = term;
-        degrees[count] = degree;
+        return count;
+    }
+    place = (@name@_taken_(premise, value) - @NAME@_FLOAT_(&steps[0])) *
+            @NAME@_FLOAT_(&steps[2]);
+    if (!(place > -1.0f && place < @NAME@_AS_(float, term_count))) {
+        return 0;
+    }
+    /* The place one step on, in 2^-24 of a step: the lower term and the
+       fraction past it from one integer, however wide the arithmetic. */
+    whole = @NAME@_AS_(@name@_fraction_, (place + 1.0f) * 16777216.0f);
+    lower = @NAME@_AS_(int, whole >> 24) - 1;
+    rise = (whole & 0xffffffU) << 7;
+    if (lower >= 0 && lower < term_count && 0x80000000U - rise > @tolerance@U) {
+        terms[count] = lower;
+        degrees[count] = 0x80000000U - rise;
+        ++count;
+    }
+    if (lower + 1 < term_count && rise > @tolerance@U) {
+        terms[count] = lower + 1;
+        degrees[count] = rise;
         ++count;
     }
     return count;
+}
+
+/* A point's height, rounded to a fraction of 2^16, at least 1 where above 0,
+   added to the sum of the heights; and that sum to the sum of sums, after
+   the first point. */
+static inline void @name@_add_(@name@_fraction_ height, int after_the_first,
+                               @name@_fraction_* area, @name@_fraction_* moment) {
+    @name@_fraction_ rounded = height >> 16;
+    if ((height & 0xffffU) >= 0x8000U) {
+        ++rounded;
+    }
+    *area += rounded == 0 && height != 0 ? 1 : rounded;
+    if (after_the_first) {
+        *moment += *area;
+    }
 }
 
 /* The centroid of the fired terms, each cut at its strength: at each point
    the aggregate's height, the largest cut membership, from the last point of
    the fired supports to the first, and beside the sum of the heights so far
    the sum of those sums, which is the sum of each height times its place
-   after the first point. The points are taken in runs over which the same
-   fired terms cover them, so that each point looks only at those. Where no
-   point is under a fired term, NaN. */
-static inline float @name@_centroid_(const @name@_fraction_* strengths) {
-    const @name@_fraction_* rows[@output_terms@];
-    @name@_fraction_ cuts[@output_terms@];
-    int firsts[@output_terms@];
-    int ends[@output_terms@];
-    const @name@_fraction_* covering[@output_terms@];
-    @name@_fraction_ covering_cuts[@output_terms@];
-    int fired = 0;
+   after the first point. The heights are taken relative to the largest
+   strength, doubled until it is at least 2^31, since the centroid does not
+   change when every height is multiplied alike; then rounded to a fraction
+   of 2^16, at least 1 where above 0, so that both sums fit 32 bits. The
+   points are taken in runs over which the same fired terms cover them, so
+   that each point looks only at those. Where no point is under a fired
+   term, NaN. `heights` is room for each strength relative to the largest. */
+@NAME@_APART_ float @name@_centroid_(const @name@_fraction_* strengths,
+                                    @name@_fraction_* heights) {
+    unsigned char covering[@output_terms@];
+    @name@_fraction_ largest = 0;
+    int doublings = 0;
     int first = @points@;
     int end = 0;
-    unsigned long long area = 0;
-    unsigned long long moment = 0;
+    @name@_fraction_ area = 0;
+    @name@_fraction_ moment = 0;
     int point;
     int term;
     for (term = 0; term < @output_terms@; ++term) {
         if (strengths[term] > 0) {
-            rows[fired] = @name@_output_memberships_[term];
-            cuts[fired] = strengths[term];
-            firsts[fired] = @NAME@_BYTE_(&@name@_supports_[term][0]);
-            ends[fired] = @NAME@_BYTE_(&@name@_supports_[term][1]);
-            first = first < firsts[fired] ? first : firsts[fired];
-            end = end > ends[fired] ? end : ends[fired];
-            ++fired;
+            const int from = @NAME@_BYTE_(&@name@_supports_[term][0]);
+            const int to = @NAME@_BYTE_(&@name@_supports_[term][1]);
+            first = first < from ? first : from;
+            end = end > to ? end : to;
+            /* A term with no point under it sets no height. */
+            if (from < to) {
+                largest = @name@_larger_(largest, strengths[term]);
+            }
         }
     }
     if (first >= end) {
         return @name@_not_a_number_();
+    }
+    while (largest < 0x80000000U) {
+        largest <<= 1;
+        ++doublings;
+    }
+    for (term = 0; term < @output_terms@; ++term) {
+        heights[term] = strengths[term] << doublings;
     }
     for (point = end; point > first;) {
         /* The run below `point`: the terms covering its last point, and down
@@ -304,28 +338,51 @@ static inline float @name@_centroid_(const @name@_fraction_* strengths) {
         int low = first;
         int count = 0;
         int cover;
-        for (term = 0; term < fired; ++term) {
-            if (firsts[term] < point && ends[term] >= point) {
-                covering[count] = rows[term];
-                covering_cuts[count] = cuts[term];
-                ++count;
-                low = low > firsts[term] ? low : firsts[term];
-            } else if (ends[term] < point) {
-                low = low > ends[term] ? low : ends[term];
+        for (term = 0; term < @output_terms@; ++term) {
+            const int from = @NAME@_BYTE_(&@name@_supports_[term][0]);
+            const int to = @NAME@_BYTE_(&@name@_supports_[term][1]);
+            if (strengths[term] == 0) {
+                continue;
+            }
+            if (from < point && to >= point) {
+                covering[count++] = @NAME@_AS_(unsigned char, term);
+                low = low > from ? low : from;
+            } else if (to < point) {
+                low = low > to ? low : to;
+            }
+        }
+        if (count <= 2) {
+            /* The usual run, where at most two neighbouring terms cover each
+               point: their rows, cuts and heights kept at hand. */
+            const @name@_fraction_* const row_a = @name@_output_memberships_[count > 0 ? covering[0] : 0];
+            const @name@_fraction_* const row_b = @name@_output_memberships_[count > 1 ? covering[1] : 0];
+            const @name@_fraction_ cut_a = count > 0 ? strengths[covering[0]] : 0;
+            const @name@_fraction_ cut_b = count > 1 ? strengths[covering[1]] : 0;
+            const @name@_fraction_ height_a = count > 0 ? heights[covering[0]] : 0;
+            const @name@_fraction_ height_b = count > 1 ? heights[covering[1]] : 0;
+            while (point > low) {
+                @name@_fraction_ a;
+                @name@_fraction_ b;
+                --point;
+                a = @NAME@_WORD_(&row_a[point]);
+                a = a < cut_a ? a << doublings : height_a;
+                b = @NAME@_WORD_(&row_b[point]);
+                b = b < cut_b ? b << doublings : height_b;
+                @name@_add_(@name@_larger_(a, b), point > first, &area, &moment);
             }
         }
         while (point > low) {
             @name@_fraction_ height = 0;
             --point;
             for (cover = 0; cover < count; ++cover) {
-                height = @name@_larger_(
-                    height, @name@_smaller_(@NAME@_WORD_(&covering[cover][point]),
-                                            covering_cuts[cover]));
+                const int covered = covering[cover];
+                const @name@_fraction_ membership =
+                    @NAME@_WORD_(&@name@_output_memberships_[covered][point]);
+                height = @name@_larger_(height, membership < strengths[covered]
+                                                    ? membership << doublings
+                                                    : heights[covered]);
             }
-            area += height;
-            if (point > first) {
-                moment += area;
-            }
+            @name@_add_(height, point > first, &area, &moment);
         }
     }
     return @lowest@ + (@NAME@_AS_(float, first) + 0.5f +
@@ -333,15 +390,12 @@ static inline float @name@_centroid_(const @name@_fraction_* strengths) {
                           @step@;
 }
 
-/* Only the situations made of held terms can fire: with triangles, at most
-   two terms a premise hold, so at most 16 situations. */
-@signature@ {
-    const float inputs[4] = {@inputs@};
-    int held[4][@most_terms@];
-    @name@_fraction_ degrees[4][@most_terms@];
-    int counts[4];
-    @name@_fraction_ strengths[@output_terms@];
-    int premise;
+/* The strength of each Desired_Position term: the largest of the rules that
+   conclude it. Only the situations made of held terms can fire: with
+   triangles, at most two terms a premise hold, so at most 16 situations. */
+@NAME@_APART_ void @name@_fire_(int held[][@most_terms@],
+                                @name@_fraction_ degrees[][@most_terms@],
+                                const int* counts, @name@_fraction_* strengths) {
     int a;
     int b;
     int c;
@@ -349,10 +403,6 @@ static inline float @name@_centroid_(const @name@_fraction_* strengths) {
     int term;
     for (term = 0; term < @output_terms@; ++term) {
         strengths[term] = 0;
-    }
-    for (premise = 0; premise < 4; ++premise) {
-        counts[premise] =
-            @name@_held_terms_(premise, inputs[premise], held[premise], degrees[premise]);
     }
     for (a = 0; a < counts[0]; ++a) {
         for (b = 0; b < counts[1]; ++b) {
@@ -375,18 +425,36 @@ static inline float @name@_centroid_(const @name@_fraction_* strengths) {
             }
         }
     }
-@default@    return @name@_centroid_(strengths);
+}
+
+@signature@ {
+    const float inputs[4] = {@inputs@};
+    int held[4][@most_terms@];
+    @name@_fraction_ degrees[4][@most_terms@];
+    int counts[4];
+    @name@_fraction_ strengths[@output_terms@];
+    @name@_fraction_ heights[@output_terms@];
+    int premise;
+    for (premise = 0; premise < 4; ++premise) {
+        counts[premise] =
+            @name@_held_terms_(premise, inputs[premise], held[premise], degrees[premise]);
+    }
+    @name@_fire_(held, degrees, counts, strengths);
+@default@    return @name@_centroid_(strengths, heights);
 }
 )";
 
 constexpr std::string_view default_answer =
-    R"(    for (term = 0; term < @output_terms@; ++term) {
-        if (strengths[term] > 0) {
-            break;
+    R"(    {
+        int term;
+        for (term = 0; term < @output_terms@; ++term) {
+            if (strengths[term] > 0) {
+                break;
+            }
         }
-    }
-    if (term == @output_terms@) {
-        return @value@;
+        if (term == @output_terms@) {
+            return @value@;
+        }
     }
 )";
 
@@ -404,6 +472,8 @@ std::vector<Template_Value> values_of(const Engine_Source& source,
     return {
         {"name", name},
         {"NAME", in_case(name, std::toupper)},
+        {"tolerance", std::to_string(static_cast<unsigned long>(
+                          std::floor(fuzzylite_tolerance * fraction_one)))},
         {"points", std::to_string(samples.midpoints.size())},
         {"output_terms", std::to_string(term_count(conclusion))},
         {"most_terms", std::to_string(most_premise_terms)},

@@ -37,11 +37,13 @@ int main(int argc, char** argv) {
             }
             const std::vector<char> bytes(std::istreambuf_iterator<char>(file), {});
             (void)std::printf("%s\n", path.filename().c_str());
-            // The target refuses an input that names files outside its folder.
+            // A target refuses an input it cannot run, such as one that names
+            // files outside its folder, or no input at all.
             if (LLVMFuzzerTestOneInput(
                     reinterpret_cast<const std::uint8_t*>(bytes.data()),
                     bytes.size()) != 0) {
-                (void)std::fprintf(stderr, "refused as outside the scratch folder\n");
+                (void)std::fprintf(stderr,
+                                   "refused by the target: it runs no such input\n");
                 return 1;
             }
             ++ran;

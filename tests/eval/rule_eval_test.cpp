@@ -332,6 +332,16 @@ TEST(Rule_Eval, reads_rule_files_as_the_other_programs_do) {
          {"--points", "points.csv", "-o", "./points.csv", "rules.txt"},
          2,
          "rule_eval: cannot write './points.csv': it is the points file being read\n"},
+        {"an output file in a folder that is not there",
+         two_passes,
+         {"--at", "1,0,0,0", "-o", "missing/answers.csv", "rules.txt"},
+         2,
+         "rule_eval: cannot write 'missing/answers.csv': No such file or directory\n"},
+        {"an output file on a full disk, told once the answers are all written",
+         two_passes,
+         {"--at", "1,0,0,0", "-o", "/dev/full", "rules.txt"},
+         2,
+         "rule_eval: cannot write '/dev/full': No space left on device\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -13,12 +13,14 @@
 
 namespace {
 
-Membership_Functions terms_over(const Peak_Span& puck) {
+Membership_Functions terms_over(const Peak_Span& puck, const Peak_Span& desired) {
     Membership_Functions terms;
     for (std::size_t index = 0; index < variable_count; ++index) {
         const auto variable = static_cast<Variable>(index);
-        terms.at(index) =
-            spread_terms(variable, index == 0 ? puck : default_span(variable)).value();
+        const Peak_Span span = index == 0               ? puck
+                               : variable == conclusion ? desired
+                                                        : default_span(variable);
+        terms.at(index) = spread_terms(variable, span).value();
     }
     return terms;
 }
@@ -35,14 +37,15 @@ struct Conflicting_Base {
 
     /// The first `conflicts` situations have rules that disagree.
     explicit Conflicting_Base(const std::string& file, std::size_t conflicts = 1,
-                              const Peak_Span& puck = {0, 200}) {
+                              const Peak_Span& puck = {0, 200},
+                              const Peak_Span& desired = default_span(conclusion)) {
         base.add_file(file);
         for (std::size_t situation = 0; situation < conflicts; ++situation) {
             const std::uint64_t line = 2 * situation;
             base.add(rule_for(1, situation_at(situation), 0), {0, line + 1, 1});
             base.add(rule_for(2, situation_at(situation), 6), {0, line + 2, 2});
         }
-        controller.terms = terms_over(puck);
+        controller.terms = terms_over(puck, desired);
         controller.rules = base.distinct_rules();
         surfaces = sample_surfaces(controller, axes);
     }
@@ -192,6 +195,34 @@ TEST(Page, StaggersAxisValuesThatWouldRunIntoEachOther) {
                 ? "y='265' font-size='9' fill='#555'>"
                 : "y='275' font-size='9' fill='#555'>";
         EXPECT_NE(panel.find(caption + "Puck_Position across"), std::string::npos);
+    }
+}
+
+// So do the values of Desired_Position's peaks under the colour scale.
+TEST(Page, StaggersScaleValuesThatWouldRunIntoEachOther) {
+    struct Row {
+        Peak_Span desired;
+        const char* lines;
+    };
+    for (const Row& row :
+         {Row{{0, 6}, "1111111"}, Row{{-123456.789, -123450.001}, "1111111"},
+          Row{{-1234567.891, -1234560.001}, "1212121"}}) {
+        SCOPED_TRACE(row.desired.low);
+        const std::string page =
+            page_text(Conflicting_Base("rules.txt", 1, {0, 200}, row.desired).input());
+        const std::size_t start = page.find("<title>Colour scale of Desired_Position");
+        const std::string scale =
+            page.substr(start, page.find("</svg>", start) - start);
+        const std::regex value("<text x='[-0-9.]+' y='([0-9.]+)' font-size='10' "
+                               "text-anchor='middle' fill='#444'>");
+        std::string lines;
+        std::string first;
+        for (auto match = std::sregex_iterator(scale.begin(), scale.end(), value);
+             match != std::sregex_iterator(); ++match) {
+            first = first.empty() ? (*match)[1].str() : first;
+            lines += (*match)[1] == first ? "1" : "2";
+        }
+        EXPECT_EQ(lines, row.lines);
     }
 }
 

@@ -446,14 +446,13 @@ void check_hold(const std::string& text) {
     const std::string_view value =
         equals == std::string::npos ? "" : std::string_view(text).substr(equals + 1);
     // The default axes, Puck_Position and Game_Time, cannot be held.
-    const std::optional<Variable> input = name == "Possession" ? Variable::Possession
-                                          : name == "Game_Score"
-                                              ? Variable::Game_Score
-                                              : std::optional<Variable>();
-    const std::optional<Term> term = input ? find_term(*input, value) : std::nullopt;
-    const std::optional<double> number =
-        read_number(value, Numbers_Taken::finite).value;
-    const bool taken = equals != std::string::npos && input && (term || number);
+    const bool holdable = name == "Possession" || name == "Game_Score";
+    const Variable input =
+        name == "Possession" ? Variable::Possession : Variable::Game_Score;
+    const std::optional<Term> term = holdable ? find_term(input, value) : std::nullopt;
+    const Number_Read number = read_number(value, Numbers_Taken::finite);
+    const bool taken =
+        equals != std::string::npos && holdable && (term || number.value);
     const bool refused = command.arguments.error || unfit_axes(command);
     if (refused == taken) {
         fail(taken ? "--hold refuses a held value" : "--hold takes what it cannot hold",
@@ -464,8 +463,9 @@ void check_hold(const std::string& text) {
         return;
     }
     const Hold& hold = command.holds.at(0);
-    if (hold.input != *input || hold.term != term ||
-        (!term && !(hold.number && same_number(*hold.number, *number)))) {
+    if (hold.input != input || hold.term != term ||
+        (!term &&
+         !(hold.number && same_number(*hold.number, number.value.value_or(0.0))))) {
         fail("--hold takes another value", text);
     }
 }
@@ -484,24 +484,22 @@ void check_range(const std::string& text) {
     }
     // What is taken is a variable and two finite numbers, LOW below HIGH;
     // some such are refused too, where the terms could not be set apart.
-    const std::optional<double> low =
-        colon == std::string::npos
-            ? std::nullopt
-            : read_number(std::string_view(text).substr(equals + 1, colon - equals - 1),
-                          Numbers_Taken::finite)
-                  .value;
-    const std::optional<double> high =
-        colon == std::string::npos
-            ? std::nullopt
-            : read_number(std::string_view(text).substr(colon + 1),
-                          Numbers_Taken::finite)
-                  .value;
-    if (!variable || !low || !high || !(*low < *high)) {
+    if (!variable || colon == std::string::npos) {
         fail("--range takes what is not VARIABLE=LOW:HIGH", text);
+    }
+    const Number_Read low =
+        read_number(std::string_view(text).substr(equals + 1, colon - equals - 1),
+                    Numbers_Taken::finite);
+    const Number_Read high =
+        read_number(std::string_view(text).substr(colon + 1), Numbers_Taken::finite);
+    const Peak_Span read{low.value.value_or(0.0), high.value.value_or(0.0)};
+    if (!low.value || !high.value || !(read.low < read.high)) {
+        fail("--range takes what is not LOW below HIGH", text);
     }
     const std::optional<Peak_Span>& span =
         command.controller.spans.at(static_cast<std::size_t>(*variable));
-    if (!span || !same_number(span->low, *low) || !same_number(span->high, *high)) {
+    if (!span || !same_number(span->low, read.low) ||
+        !same_number(span->high, read.high)) {
         fail("--range takes other numbers", text);
     }
 }

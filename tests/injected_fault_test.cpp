@@ -87,6 +87,12 @@ const std::vector<Faulted_Run>& faulted_runs() {
          "6,2,2,3\nDOFF,OPP,AHE,2.5\n",
          {"answers.csv"},
          "answers.csv"},
+        {"rule_eval_reading_points_in_two_blocks",
+         built_program("rule_eval"),
+         {"--points", "points.csv", "rules.txt"},
+         "",
+         {},
+         ""},
         {"rule_edit_replacing_one_of_its_inputs",
          built_program("rule_edit"),
          {"-o", "rules.txt", "rules.txt", "more.txt"},
@@ -98,12 +104,15 @@ const std::vector<Faulted_Run>& faulted_runs() {
 }
 
 /// The folder every run starts in: two rule files that disagree in places,
-/// and an engine written earlier.
+/// an engine written earlier, and two points with 128 KiB of blank lines
+/// between them, so that a read can fail after an answer is out.
 std::map<std::string, std::string> starting_files() {
     return {{"rules.txt", expected_batch(0, "SDEF", "OWN", "NEU") +
                               expected_batch(12, "SDEF", "OWN", "ONEU")},
             {"more.txt", expected_batch(24, "DOFF", "OPP", "DOFF")},
-            {"engine.fis", "an engine written earlier\n"}};
+            {"engine.fis", "an engine written earlier\n"},
+            {"points.csv",
+             "1,0,0,0\n" + std::string(std::size_t{1} << 17U, '\n') + "6,2,2,3\n"}};
 }
 
 std::map<std::string, std::string> files_in(const fs::path& folder) {

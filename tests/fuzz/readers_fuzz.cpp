@@ -414,9 +414,26 @@ void check_refused(const Program& program, const std::vector<std::string>& argum
     }
 }
 
+/// --help or --version among the words wins over everything else, an
+/// option's value too: the program prints and ends with status 0.
+bool only_prints(const Arguments_Read& read, const Program& program,
+                 const std::vector<std::string>& arguments, std::string_view input) {
+    if (!read.only_prints()) {
+        return false;
+    }
+    const In_Process_Run run = run_in_process(program, folder().path(), arguments, {});
+    if (run.status != 0 || run.output.empty() || !run.errors.empty()) {
+        fail("--help or --version is not printed: " + run.errors, input);
+    }
+    return true;
+}
+
 void check_at(const std::string& text) {
     const std::vector<std::string> arguments = {"--at", text, "rules.txt"};
     const Eval_Command command = read_eval_command(arguments);
+    if (only_prints(command.arguments, rule_eval, arguments, text)) {
+        return;
+    }
     const std::optional<std::vector<double>> values =
         line_values(fields_between_commas(text), premises.size(), {premises.size()});
     if (command.arguments.error.has_value() == values.has_value()) {
@@ -441,6 +458,9 @@ void check_at(const std::string& text) {
 void check_hold(const std::string& text) {
     const std::vector<std::string> arguments = {"--hold", text, "rules.txt"};
     const View_Command command = read_view_command(arguments);
+    if (only_prints(command.arguments, rule_view, arguments, text)) {
+        return;
+    }
     const std::size_t equals = text.find('=');
     const std::string_view name = std::string_view(text).substr(0, equals);
     const std::string_view value =
@@ -473,6 +493,9 @@ void check_hold(const std::string& text) {
 void check_range(const std::string& text) {
     const std::vector<std::string> arguments = {"--range", text, "rules.txt"};
     const View_Command command = read_view_command(arguments);
+    if (only_prints(command.arguments, rule_view, arguments, text)) {
+        return;
+    }
     const std::size_t equals = text.find('=');
     const std::size_t colon =
         text.find(':', equals == std::string::npos ? text.size() : equals);
@@ -508,6 +531,9 @@ void check_default(const std::string& text) {
     const std::vector<std::string> arguments = {"--default", text, "--at", "0,0,0,0",
                                                 "rules.txt"};
     const Eval_Command command = read_eval_command(arguments);
+    if (only_prints(command.arguments, rule_eval, arguments, text)) {
+        return;
+    }
     const std::optional<double> number = read_number(text, Numbers_Taken::finite).value;
     if (command.arguments.error.has_value() == number.has_value()) {
         fail(number ? "--default refuses a finite number"
@@ -550,6 +576,9 @@ void check_name(std::string_view input) {
     const std::vector<std::string> arguments = {"--name", name, "--format", "c",
                                                 "rules.txt"};
     const Export_Command command = read_export_command(arguments);
+    if (only_prints(command.arguments, rule_export, arguments, name)) {
+        return;
+    }
     if (command.arguments.error) {
         check_refused(rule_export, arguments, "--name", name);
         return;
@@ -575,6 +604,9 @@ void check_pattern(std::string_view option, std::string_view input) {
     const std::vector<std::string> arguments = {std::string(option), std::string(input),
                                                 "rules.txt"};
     const Edit_Command command = read_edit_command(arguments);
+    if (only_prints(command.arguments, rule_edit, arguments, input)) {
+        return;
+    }
     if (command.arguments.error) {
         check_refused(rule_edit, arguments, option, input);
         return;

@@ -34,6 +34,22 @@ std::size_t scientific_length(bool negative, std::size_t significant, long expon
            exponent_digits;
 }
 
+bool is_blank(char character) {
+    return character == ' ' || character == '\t' || character == '\r';
+}
+
+/// The text without the blanks around it, which a field of a points file may
+/// have, so that every option reads a number as the points do.
+std::string_view without_blanks(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && is_blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 /// The text without the plus sign people write, which from_chars does not
 /// take.
 std::string_view without_plus(std::string_view text) {
@@ -65,7 +81,8 @@ bool too_large(std::string_view text) {
     const char* const start =
         exponent_text.data() +
         (!exponent_text.empty() && exponent_text[0] == '+' ? 1 : 0);
-    if (std::from_chars(start, end, exponent).ec != std::errc()) {
+    // Without an exponent, the place alone says.
+    if (e < text.size() && std::from_chars(start, end, exponent).ec != std::errc()) {
         // Beyond a long long: its sign alone says which way.
         return exponent_text.empty() || exponent_text[0] != '-';
     }
@@ -137,7 +154,7 @@ bool is_shortest_number_text(std::string_view text) {
 }
 
 Number_Read read_number(std::string_view text, Numbers_Taken taken) {
-    const std::string_view read = without_plus(text);
+    const std::string_view read = without_plus(without_blanks(text));
     double value = 0.0;
     const char* const end = read.data() + read.size();
     const auto [stop, error] = std::from_chars(read.data(), end, value);

@@ -38,7 +38,8 @@ struct Number_Read {
 /// The one reading of numbers, for every option and file: the whole of
 /// `text` as a decimal number, in any locale: a sign ("+" too), digits with
 /// a point, an exponent; "nan", "inf" and "infinity" too, in either case,
-/// where `taken` takes them. A number too large for a double, or too close
+/// where `taken` takes them. Blanks around it (space, tab, CR) are passed
+/// over, as around a field of a points file. A number too large for a double, or too close
 /// to zero to be told from it, is refused.
 Number_Read read_number(std::string_view text, Numbers_Taken taken);
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -283,6 +284,12 @@ fs::path end_of_links(const fs::path& path) {
 } // namespace
 
 File_Replacement::File_Replacement(const std::string& path) {
+    if (const std::optional<int> descriptor = descriptor_named(path)) {
+        // A copy, which shares its offset and its appending, to be closed.
+        direct_.reset(fcntl(*descriptor, F_DUPFD_CLOEXEC, 0));
+        error_ = direct_.is_open() ? std::error_code() : last_system_error();
+        return;
+    }
     struct stat existing {};
     if (stat(path.c_str(), &existing) != 0) {
         if (errno != ENOENT) {
@@ -367,6 +374,47 @@ bool is_standard_output(const std::string& path) {
            target.st_ino == standard_output.st_ino;
 }
 
+namespace {
+
+/// The number `name` spells in decimal, if it spells one.
+std::optional<int> descriptor_number(const std::string& name) {
+    int number = -1;
+    const char* const end = name.data() + name.size();
+    const auto read = std::from_chars(name.data(), end, number);
+    if (name.empty() || read.ec != std::errc() || read.ptr != end || number < 0) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+} // namespace
+
+std::optional<int> descriptor_named(const std::string& path) {
+    static const fs::path own_descriptors = "/proc/" + std::to_string(getpid()) + "/fd";
+    fs::path at = path;
+    // As many links as the system follows before it gives up (ELOOP); the
+    // last, /proc/self/fd/N itself, is the descriptor's, not followed.
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        const fs::path folder =
+            fs::canonical(at.has_parent_path() ? at.parent_path() : ".", error);
+        const std::optional<int> number = descriptor_number(at.filename().string());
+        if (!error && folder == own_descriptors && number &&
+            fcntl(*number, F_GETFD) >= 0) {
+            return number;
+        }
+        if (!fs::is_symlink(fs::symlink_status(at, error))) {
+            return std::nullopt;
+        }
+        const fs::path next = fs::read_symlink(at, error);
+        if (error) {
+            return std::nullopt;
+        }
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return std::nullopt;
+}
+
 std::string emptied_by_the_shell(int output) {
     const int flags = fcntl(output, F_GETFL);
     const bool emptied = flags >= 0 && (static_cast<unsigned>(flags) & O_APPEND) == 0U;
@@ -389,7 +437,7 @@ std::error_code replace_file(const std::string& path, std::string_view text) {
 }
 
 Replacement_Lock::Replacement_Lock(const std::optional<std::string>& path) {
-    if (!path || is_standard_output(*path)) {
+    if (!path || is_standard_output(*path) || descriptor_named(*path)) {
         return;
     }
     // Until the name names the file locked: one replaced while this waited
@@ -417,8 +465,10 @@ bool replaces_one_of(const std::optional<std::string>& path,
     if (!path || is_standard_output(*path) || !names_one_of(*path, read)) {
         return false;
     }
-    messages.tell(
-        {"cannot write", *path, "it is a rule file being " + std::string(done)});
+    const std::optional<int> descriptor = descriptor_named(*path);
+    messages.tell({"cannot write", *path,
+                   "it is a rule file being " + std::string(done) +
+                       (descriptor ? emptied_by_the_shell(*descriptor) : "")});
     return true;
 }
 

@@ -20,6 +20,12 @@
 /// whatever else is written to it, and no file is replaced.
 bool is_standard_output(const std::string& path);
 
+/// The open descriptor of this process that `path` names, through links
+/// too (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N), if it names
+/// one: the text is written into it as into standard output, where the
+/// shell's ">>" appends it, and no file is replaced.
+std::optional<int> descriptor_named(const std::string& path);
+
 class Temporary_File;
 
 /// A file written piece by piece and put in place whole: the pieces go to a
@@ -27,8 +33,9 @@ class Temporary_File;
 /// `path` holds its old content or all of them; a replaced file keeps its
 /// permissions, and its owner and group where the program may set them. A
 /// symbolic link to a file is followed and the file it names replaced; a
-/// device or pipe is written directly. Ended without finish(), it leaves no
-/// temporary file. The first failure is kept and every call returns it.
+/// device or pipe, and an open descriptor (descriptor_named()), is written
+/// directly. Ended without finish(), it leaves no temporary file. The first
+/// failure is kept and every call returns it.
 class File_Replacement {
 public:
     explicit File_Replacement(const std::string& path);
@@ -69,15 +76,15 @@ Failure standard_output_is_a_file_read(const std::string& name, std::string_view
 /// place, so that `path` holds either its old content or all of `text`. A
 /// replaced file keeps its permissions, and its owner and group where the
 /// program may set them. A symbolic link to a file is followed and the file
-/// it names replaced; a device or pipe is written directly. Returns why it
-/// could not, if it could not; then no temporary file is left.
+/// it names replaced; a device, pipe or descriptor is written directly.
+/// Returns why it could not, if it could not; then no temporary file is left.
 std::error_code replace_file(const std::string& path, std::string_view text);
 
 /// Holds the file `path` names under an exclusive lock from before it is
 /// read until after it is replaced. A writer that appends under the lock
 /// waits, then finds the new file under the name and appends there; a
 /// second replacement waits, then reads the new file. Nothing is held when
-/// `path` is nothing, standard output, or no regular file yet.
+/// `path` is nothing, standard output, a descriptor, or no regular file yet.
 class Replacement_Lock {
 public:
     explicit Replacement_Lock(const std::optional<std::string>& path);
@@ -90,8 +97,9 @@ private:
     std::optional<File_Identity> identity_;
 };
 
-/// Whether `path` would replace one of the files read; then that is told:
-/// "cannot write 'F': it is a rule file being DONE".
+/// Whether `path` would replace one of the files read, or write into one
+/// through a descriptor; then that is told: "cannot write 'F': it is a rule
+/// file being DONE", and that the shell emptied it.
 bool replaces_one_of(const std::optional<std::string>& path,
                      const std::vector<File_Identity>& read, std::string_view done,
                      const Messages& messages);

@@ -100,9 +100,6 @@ bool Value_Lines::next(std::string_view& line) {
             complaint_ = too_long_text();
             return false;
         }
-        if (number_ == 1) {
-            line = without_byte_order_mark(line);
-        }
         if (is_blank(line)) {
             continue;
         }

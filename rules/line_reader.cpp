@@ -27,44 +27,58 @@ bool Line_Reader::fill() {
     return got > 0;
 }
 
-void Line_Reader::keep(const char* start, std::size_t length) {
+bool Line_Reader::keep(const char* start, std::size_t length) {
     const std::size_t room = longest_kept_line - long_line_.size();
-    cut_ = cut_ || length > room;
     long_line_.append(start, std::min(length, room));
+    return length <= room;
 }
 
 std::string too_long_text() {
     return "line longer than " + std::to_string(longest_kept_line) + " bytes";
 }
 
+Line_Read Line_Reader::handed_on(Line_Read read, std::string_view& line) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    if (first_line_ && line.substr(0, mark.size()) == mark) {
+        line.remove_prefix(mark.size());
+    }
+    first_line_ = false;
+    stopped_ = read == Line_Read::too_long;
+    return read;
+}
+
 Line_Read Line_Reader::next(std::string_view& line) {
     long_line_.clear();
-    cut_ = false;
     bool spans_reads = false;
-    while (begin_ < end_ || fill()) {
+    while (!stopped_ && (begin_ < end_ || fill())) {
         const char* start = buffer_.data() + begin_;
         const std::size_t left = end_ - begin_;
         const auto* line_end = static_cast<const char*>(std::memchr(start, '\n', left));
-        if (line_end == nullptr) {
-            keep(start, left);
-            spans_reads = true;
-            begin_ = end_;
-            continue;
-        }
-        const auto length = static_cast<std::size_t>(line_end - start);
-        begin_ += length + 1;
-        if (!spans_reads) {
+        const std::size_t length =
+            line_end == nullptr ? left : static_cast<std::size_t>(line_end - start);
+        begin_ += line_end == nullptr ? left : length + 1;
+        if (line_end != nullptr && !spans_reads) {
             line = std::string_view(start, length);
-            return Line_Read::line;
+            return handed_on(Line_Read::line, line);
         }
-        keep(start, length);
-        line = long_line_;
-        return cut_ ? Line_Read::too_long : Line_Read::line;
+        spans_reads = true;
+        // Past the longest kept, the line is told at once: its end may never
+        // come.
+        if (!keep(start, length)) {
+            line = long_line_;
+            return handed_on(Line_Read::too_long, line);
+        }
+        if (line_end != nullptr) {
+            line = long_line_;
+            return handed_on(Line_Read::line, line);
+        }
     }
-    // The last line may lack its line end.
+    // The last line may lack its line end; a file holding only the mark
+    // holds no line.
     line = long_line_;
     if (!spans_reads || error_ != 0) {
         return Line_Read::end;
     }
-    return cut_ ? Line_Read::too_long : Line_Read::line;
+    handed_on(Line_Read::line, line);
+    return line.empty() ? Line_Read::end : Line_Read::line;
 }

@@ -10,15 +10,10 @@
 #include <utility>
 #include <vector>
 
-/// The first line of a file without the UTF-8 byte-order mark that editors
-/// on Windows put before it, if it has one.
-inline std::string_view without_byte_order_mark(std::string_view line) {
-    constexpr std::string_view mark = "\xEF\xBB\xBF";
-    return line.substr(0, mark.size()) == mark ? line.substr(mark.size()) : line;
-}
-
-/// Bytes of a line that are handed on; the rest of a longer line is skipped,
-/// so that memory does not grow with a line (/dev/zero has no line end).
+/// Bytes of a line that are handed on. The reading stops at a longer line,
+/// as soon as it passes them: memory does not grow with a line, and a line
+/// that never ends (/dev/zero, `tail -f` of a file without line ends) is
+/// told rather than waited for.
 constexpr std::size_t longest_kept_line = std::size_t{1} << 20U;
 
 /// What Line_Reader::next() found. Not a bool, so that every reader says
@@ -29,7 +24,7 @@ enum class Line_Read : std::uint8_t {
     end,
     line,
     /// A line longer than longest_kept_line bytes: its first bytes are
-    /// handed on, and the rest skipped.
+    /// handed on, and the reading ends there, the rest of the file unread.
     too_long,
 };
 
@@ -42,7 +37,9 @@ public:
         : descriptor_(descriptor), buffer_(block_size) {}
 
     /// The next line without its line end, in `line`, which lives until the
-    /// next call to next() or the reader's end. At the end, error() is the
+    /// next call to next() or the reader's end; the first without the UTF-8
+    /// byte-order mark that editors on Windows put before it, so that a file
+    /// holding only the mark holds no line. At the end, error() is the
     /// system's error number where a read failed, else 0.
     Line_Read next(std::string_view& line);
     int error() const { return error_; }
@@ -60,14 +57,18 @@ private:
     static_assert(block_size <= longest_kept_line);
 
     bool fill();
-    void keep(const char* start, std::size_t length);
+    /// Keeps the bytes of a line that spans reads; false where the line
+    /// grows past longest_kept_line, keeping as much.
+    bool keep(const char* start, std::size_t length);
+    Line_Read handed_on(Line_Read read, std::string_view& line);
 
     int descriptor_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::string long_line_; ///< a line that spans two reads
-    bool cut_ = false;      ///< whether long_line_ lost bytes
+    bool first_line_ = true;
+    bool stopped_ = false; ///< at a line too long
     int error_ = 0;
     std::function<void()> before_read_;
 };

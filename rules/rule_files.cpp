@@ -57,13 +57,18 @@ std::error_code Reading::read_lines(int descriptor) {
     Line_Reader lines(descriptor);
     std::string_view line;
     Rule_Place place{base_.files() - 1, 0, 0};
-    // A line too long to keep is read as far as it is kept: that is longer
-    // than any rule line, so it is told as malformed, where it goes wrong.
+    // A line too long to keep is longer than any rule line, so it is
+    // malformed; the reading of its file stops there, since its end may
+    // never come, and the message says so.
     static_assert(longest_rule_line < longest_kept_line);
-    while (lines.next(line) != Line_Read::end) {
+    for (Line_Read read = lines.next(line); read != Line_Read::end;
+         read = lines.next(line)) {
         ++place.line;
-        if (place.line == 1) {
-            line = without_byte_order_mark(line);
+        if (read == Line_Read::too_long) {
+            base_.add_malformed_line();
+            messages_.tell_malformed(base_.place_text(place),
+                                     too_long_text() + "; the rest of the file is not read");
+            continue;
         }
         const Parsed_Rule_Line parsed = parse_rule_line(line);
         if (!parsed.rule) {
@@ -164,7 +169,9 @@ std::optional<Exit_Status> read_rule_base(const Arguments_Read& command,
     if (const auto settled = settled_by_command_line(command, console)) {
         return settled;
     }
-    const bool in_place = reading.output == Output_Place::among_files_read;
+    // A descriptor is written into, not replaced: it is never in place.
+    const bool in_place = reading.output == Output_Place::among_files_read &&
+                          !(output && descriptor_named(*output));
     // Every file is read through before -o's file is replaced, so that it
     // may be one of them; the lock keeps what others append to it meanwhile.
     if (in_place) {

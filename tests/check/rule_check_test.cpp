@@ -397,6 +397,8 @@ struct Echo {
 };
 
 const std::string long_text(std::size_t{1} << 20U, 'n');
+/// As long as a line may be and still be read.
+const std::string long_term(std::size_t{1} << 19U, 'n');
 
 const Echo echoes[] = {
     {"control_bytes_in_a_name_that_cannot_be_read",
@@ -433,7 +435,7 @@ const Echo echoes[] = {
      2},
     {"huge_term",
      {"a"},
-     {{"a", line_with_puck_term(long_text)}},
+     {{"a", line_with_puck_term(long_term)}},
      "a:1: Puck_Position has no term \"" + std::string(80, 'n') +
          "\"... at column 30\n",
      1},
@@ -444,9 +446,17 @@ const Echo echoes[] = {
      1},
     {"huge_rule_number",
      {"a"},
-     {{"a", "RULE " + std::string(std::size_t{1} << 20U, '9') + ": IF\n"}},
+     {{"a", "RULE " + std::string(std::size_t{1} << 19U, '9') + ": IF\n"}},
      "a:1: rule number \"" + std::string(80, '9') +
          "\"... is out of range at column 6\n",
+     1},
+    // Its end may never come: the rest of the file is not read, the next
+    // file is.
+    {"line_longer_than_kept",
+     {"a", "b"},
+     {{"a", line_with_puck_term(long_text) + "\n\n"}, {"b", "\n"}},
+     "a:1: line longer than 1048576 bytes; the rest of the file is not read\nb:1: "
+     "empty line\n",
      1},
 };
 

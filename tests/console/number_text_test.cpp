@@ -1,11 +1,15 @@
-// Numbers as text: the shortest form, and the texts that are already their
-// own shortest form, held to to_chars itself over a table of the telling
-// shapes and a sweep of generated decimals.
+// Numbers as text: the one reading of them, the shortest form, and the texts
+// that are already their own shortest form, held to to_chars itself over a
+// table of the telling shapes and a sweep of generated decimals.
 #include "console/number_text.h"
+
+#include "console/shown_text.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -63,6 +67,42 @@ TEST(Number_Text, tells_a_text_that_is_its_own_shortest_form) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(is_shortest_number_text(row.text), row.shortest);
         expect_copy_is_exact(row.text);
+    }
+}
+
+TEST(Number_Text, reads_a_number_alike_in_every_shape_or_says_what_is_wrong) {
+    struct Row {
+        std::string text;
+        std::optional<double> value;
+        /// What follows the text, quoted, in the complaint; "" for none.
+        std::string reason;
+    };
+    const std::string tiny = "0." + std::string(323, '0');
+    const std::string huge(400, '9');
+    const std::string too_close = " is too close to zero (the smallest is 5e-324)";
+    const std::string too_large = " is out of range (the largest is 1.7976931348623157e+308)";
+    const Row rows[] = {
+        {"1.5", 1.5, ""},
+        {"+2", 2.0, ""},
+        // Blanks around a number, as around a field of a points file.
+        {" 0", 0.0, ""},
+        {"\t-2.5 \r", -2.5, ""},
+        {"1 0", std::nullopt, " is not a number"},
+        {" ", std::nullopt, " is not a number"},
+        {"inf", std::nullopt, " is not finite"},
+        {"2e-324", std::nullopt, too_close},
+        // Without an exponent, the place of the first digit tells which.
+        {tiny + "2", std::nullopt, too_close},
+        {"-" + tiny + "1", std::nullopt, too_close},
+        {huge, std::nullopt, too_large},
+        {"-" + huge + ".5", std::nullopt, too_large},
+        {tiny + "2e2", 2e-322, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const Number_Read read = read_number(row.text, Numbers_Taken::finite);
+        EXPECT_EQ(read.value, row.value);
+        EXPECT_EQ(read.complaint, row.reason.empty() ? "" : in_quotes(row.text) + row.reason);
     }
 }
 

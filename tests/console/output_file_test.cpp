@@ -1,6 +1,6 @@
 // The all-or-nothing output file, through rule_export's -o: what it writes
-// onto standard output, a replaced file's owner, a folder that takes no new
-// file, and a file-size limit.
+// onto standard output and other descriptors, a replaced file's owner, a
+// folder that takes no new file, and a file-size limit.
 #include "console/output_file.h"
 #include "expected_rules.h"
 #include "program_run.h"
@@ -54,6 +54,68 @@ TEST(Output_File, onto_standard_output_goes_in_order_after_what_is_there) {
 
         EXPECT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(read_file(log), "header\n" + engine + "footer\n");
+    }
+}
+
+// rule_eval -o /dev/stderr ... 2>> log, rule_export -o /dev/fd/3 ... 3>> log:
+// a descriptor named, through a link too, is written into as the shell
+// opened it, after what the file holds, and never onto a rule file read.
+TEST(Output_File, onto_another_descriptor_goes_into_it_as_the_shell_opened_it) {
+    struct Row {
+        std::string program;
+        std::vector<std::string> arguments;
+        /// What the descriptor writes to, and what -o names it by, K for its
+        /// number.
+        std::string file;
+        std::string name;
+        bool appended;
+        int status;
+        std::string errors;
+    };
+    const Row rows[] = {
+        {"rule_export", {"rules.txt"}, "log", "/dev/fd/K", true, 0, ""},
+        {"rule_eval", {"--at", "1,0,0,0", "rules.txt"}, "log", "/proc/self/fd/K", true, 0,
+         ""},
+        {"rule_view", {"--csv", "rules.txt"}, "log", "link", true, 0, ""},
+        {"rule_edit", {"rules.txt"}, "log", "/dev/fd/K", true, 0, ""},
+        {"rule_edit", {"rules.txt"}, "rules.txt", "/dev/fd/K", true, 2,
+         "rule_edit: cannot write '/dev/fd/K': it is a rule file being edited\n"},
+        {"rule_export", {"rules.txt"}, "rules.txt", "/dev/fd/K", false, 2,
+         "rule_export: cannot write '/dev/fd/K': it is a rule file being exported, and "
+         "the shell emptied it on opening it for \">\"\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.program + " " + row.file);
+        const Scratch_Folder folder;
+        write_rules(folder.path());
+        const fs::path file = folder.path() / row.file;
+        const std::string before = row.file == "log" ? "header\n" : *read_file(file);
+        write_file(file, before);
+        const Run_Result alone = run_program(
+            {built_program(row.program), row.arguments, folder.path()});
+        // Inherited by the program, as the shell hands it over.
+        // NOLINTNEXTLINE(android-cloexec-open)
+        const int descriptor =
+            open(file.c_str(), O_WRONLY | (row.appended ? O_APPEND : O_TRUNC));
+        ASSERT_GE(descriptor, 0);
+        const auto named = [&](std::string text) {
+            const std::size_t k = text.find('K');
+            return k == std::string::npos
+                       ? text
+                       : text.replace(k, 1, std::to_string(descriptor));
+        };
+        fs::create_symlink("/dev/fd/" + std::to_string(descriptor), folder.path() / "link");
+        std::vector<std::string> arguments = {"-o", named(row.name)};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+
+        const Run_Result run =
+            run_program({built_program(row.program), arguments, folder.path()});
+        close(descriptor);
+
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.errors, named(row.errors));
+        const std::string written = row.status == 0 ? alone.output : "";
+        EXPECT_EQ(read_file(file), (row.appended ? before : "") + written);
     }
 }
 

@@ -1,5 +1,6 @@
 // Reading rule files as the built readers do: whole passes only while a
-// writer appends, and standard input that has nothing yet.
+// writer appends, standard input that has nothing yet, a line that never
+// ends, and a file holding only a byte-order mark.
 #include "expected_rules.h"
 #include "program_run.h"
 #include "scratch_folder.h"
@@ -8,6 +9,7 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <sys/socket.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -136,6 +138,94 @@ TEST(Rule_Files, every_reader_refuses_to_write_onto_a_file_it_reads) {
                                       "\n");
             EXPECT_EQ(read_file(rules), appended ? batch : "");
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A line with no end in sight, as `tail -f` of a file without line ends
+// gives it: each reader tells it as soon as it passes the longest line kept,
+// while its input stays open, and a rule-file reader reads the next file.
+TEST(Rule_Files, every_reader_tells_a_line_that_does_not_end_without_waiting_for_it) {
+    const std::string too_long =
+        ": line longer than " + std::to_string(std::size_t{1} << 20U) + " bytes";
+    const std::string not_read = too_long + "; the rest of the file is not read\n";
+    struct Row {
+        const char* program;
+        std::vector<std::string> arguments;
+        int status;
+        std::string errors;
+    };
+    const Row rows[] = {
+        {"rule_check", {"-", "rules.txt"}, 1, "<stdin>:1" + not_read},
+        {"rule_export", {"-", "rules.txt"}, 1, "<stdin>:1" + not_read},
+        {"rule_edit", {"rules.txt", "-"}, 1, "<stdin>:1" + not_read},
+        {"rule_view", {"--csv", "-"}, 1, "<stdin>:1" + not_read},
+        {"rule_eval", {"--at", "0,0,0,0", "-"}, 1, "<stdin>:1" + not_read},
+        {"rule_eval", {"--points", "-", "rules.txt"}, 1, "rule_eval: <stdin>:1" + too_long + "\n"},
+        {"rule_learn", {"-"}, 1, "rule_learn: <stdin>:1" + too_long + "\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.program + (" " + row.arguments.front()));
+        const Scratch_Folder folder;
+        write_file(folder.path() / "rules.txt", batch);
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        Run_Setup setup{built_program(row.program), row.arguments, folder.path()};
+        setup.input_descriptor = ends[0];
+        Program_Run reader(setup);
+        close(ends[0]);
+
+        // One byte past the longest line kept, and the input left open.
+        const std::string bytes((std::size_t{1} << 20U) + 1, 'x');
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const ssize_t got =
+                send(ends[1], bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            ASSERT_GT(got, 0) << "the reader stopped reading early";
+            sent += static_cast<std::size_t>(got);
+        }
+        const Run_Result run = reader.wait();
+        close(ends[1]);
+
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.errors, row.errors);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An editor that saves an empty file with a byte-order mark: every reader
+// reads it as the empty file it is, the rule files and the points and play.
+TEST(Rule_Files, every_reader_reads_a_file_holding_only_a_byte_order_mark_as_empty) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"rule_check", "rules.txt"},
+        {"rule_export", "rules.txt"},
+        {"rule_edit", "rules.txt"},
+        {"rule_view", "--csv", "rules.txt"},
+        {"rule_eval", "--at", "0,0,0,0", "rules.txt"},
+        {"rule_eval", "--points", "rules.txt", "other.txt"},
+        {"rule_learn", "rules.txt"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command.front() + " " + command.at(1));
+        std::vector<Run_Result> runs;
+        for (const std::string& content : {std::string(), std::string("\xEF\xBB\xBF")}) {
+            const Scratch_Folder folder;
+            write_file(folder.path() / "rules.txt", content);
+            write_file(folder.path() / "other.txt", batch);
+            runs.push_back(run_program(
+                {built_program(command.front()),
+                 std::vector<std::string>(command.begin() + 1, command.end()),
+                 folder.path()}));
+        }
+
+        EXPECT_EQ(runs.at(1).status, runs.at(0).status);
+        EXPECT_EQ(runs.at(1).output, runs.at(0).output);
+        EXPECT_EQ(runs.at(1).errors, runs.at(0).errors);
     }
 }
 

@@ -41,14 +41,26 @@ std::string more_places(const Uses& uses) {
     return more_than_listed(uses.count - uses.places.size());
 }
 
-Conflict_Listing conflict_listing(const Rule_Base& base, const Conflict& conflict) {
+namespace {
+
+std::string place_named(const Rule_Base& base, const Rule_Place& place,
+                        File_Naming files) {
+    return files == File_Naming::by_name
+               ? base.place_text(place)
+               : std::to_string(place.file + 1) + ":" + std::to_string(place.line);
+}
+
+} // namespace
+
+Conflict_Listing conflict_listing(const Rule_Base& base, const Conflict& conflict,
+                                  File_Naming files) {
     Conflict_Listing listing{
         "Conflict in " + situation_terms(situation_at(conflict.situation)) + ":", {}};
     for (const Given_Conclusion& given : conflict.conclusions) {
         const std::string said =
             " -> " + std::string(term_text(conclusion, given.term));
         for (const Rule_Place& place : given.uses.places) {
-            listing.lines.push_back(base.place_text(place) + ": RULE " +
+            listing.lines.push_back(place_named(base, place, files) + ": RULE " +
                                     std::to_string(place.number) + said);
         }
         if (const std::string more = more_places(given.uses); !more.empty()) {

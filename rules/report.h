@@ -60,7 +60,13 @@ struct Conflict_Listing {
     std::vector<std::string> lines;
 };
 
-Conflict_Listing conflict_listing(const Rule_Base& base, const Conflict& conflict);
+/// How a place names its file: by its name, as messages do, or by its
+/// number from 1 in the order read ("2:13"), where the files are named once
+/// apart, so that a long name is not repeated at every place.
+enum class File_Naming : bool { by_name, by_number };
+
+Conflict_Listing conflict_listing(const Rule_Base& base, const Conflict& conflict,
+                                  File_Naming files = File_Naming::by_name);
 
 /// The places kept, as FILE:LINE, between `separator`s, and "(+N more)"
 /// after them: "rules.txt:1, rules.txt:13 (+3 more)".

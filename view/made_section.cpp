@@ -9,10 +9,6 @@
 
 namespace {
 
-/// The most files named before "(+N more)": a page over thousands of files
-/// stays within its size.
-constexpr std::size_t files_named = 20;
-
 std::string file_list(const std::vector<std::string>& files) {
     std::string text;
     for (std::size_t index = 0; index < files.size() && index < files_named; ++index) {

@@ -56,6 +56,10 @@ struct Surface_Geometry {
 
 Surface_Geometry surface_geometry(const View& view, const Colour_Scale& scale);
 
+/// The most files a section names before "(+N more)": a page over thousands
+/// of files stays within its size.
+constexpr std::size_t files_named = 20;
+
 /// The suite's version, the files, --keep, each --range, the axes and holds.
 std::string made_section(const View& view);
 

@@ -90,7 +90,7 @@ TEST(Page, EscapesFileNamesWhereverTheyStand) {
     EXPECT_EQ(page.find("<b>"), std::string::npos);
     const std::string escaped = "&lt;b&gt;&amp;&quot;it&#39;s&quot;.txt";
     EXPECT_NE(page.find("<th>Files</th><td>" + escaped + "</td>"), std::string::npos);
-    EXPECT_NE(page.find(escaped + ":2: RULE 2 -&gt; DOFF"), std::string::npos);
+    EXPECT_NE(page.find("<li value='1'>" + escaped + "</li>"), std::string::npos);
     // In the live section's data too, where no "</" may end its script.
     EXPECT_NE(page.find(R"("files":["\u003cb\u003e\u0026\"it's\".txt"])"),
               std::string::npos);
@@ -299,6 +299,49 @@ TEST(Page, NamesTwentyFilesAndCountsTheRest) {
                             "f10, f11, f12, f13, f14, f15, f16, f17, f18, f19" +
                             std::string(row.after_the_twentieth)),
                   std::string::npos);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every situation in conflict, each conclusion in a file of its own with
+// more places than are kept, and file names that escaping makes five times
+// longer: the page stays within the 2 MiB it promises.
+TEST(Page, StaysWithinTwoMebibytesHoweverTheConflictsStand) {
+    struct Row {
+        const char* name;
+        char in_names;
+    };
+    const std::size_t files = 7;
+    // Each file gives each situation its own conclusion this often.
+    const std::size_t times = places_kept + 1;
+    for (const Row& row : {Row{"quotes_in_names", '\''}, Row{"ampersands_in_names", '&'}}) {
+        SCOPED_TRACE(row.name);
+        Conflicting_Base base("0" + std::string(100, row.in_names), 0);
+        for (std::size_t file = 1; file < files; ++file) {
+            base.base.add_file(std::to_string(file) + std::string(100, row.in_names));
+        }
+        std::int32_t number = 0;
+        for (std::size_t file = 0; file < files; ++file) {
+            for (std::size_t situation = 0; situation < situation_count; ++situation) {
+                for (std::size_t time = 0; time < times; ++time) {
+                    const std::uint64_t line = situation * times + time + 1;
+                    base.base.add(rule_for(number, situation_at(situation),
+                                           static_cast<Term>(file)),
+                                  {file, line, number});
+                    ++number;
+                }
+            }
+        }
+        base.controller.rules = base.base.distinct_rules();
+        base.surfaces = sample_surfaces(base.controller, base.axes);
+
+        const std::string page = page_text(base.input());
+
+        EXPECT_EQ(base.base.conflicting_situations(), situation_count);
+        EXPECT_LT(page.size(), std::size_t{2} << 20U);
     }
 }
 

@@ -110,12 +110,13 @@ TEST(Rule_View, shows_the_base_as_read_and_the_controller_as_kept) {
          {"Rules read</td><td class='number'>8<", "Files</td><td class='number'>2<",
           "Conflicting situations</td><td class='number'>1<",
           "Rules repeated word for word</td><td class='number'>6<",
-          "Conflict in DDEF OWN BEH 1ST:", "  a:5: RULE 5 -&gt; DDEF\n",
-          "  (+2 more) -&gt; DDEF\n  b:1: RULE 8 -&gt; DOFF\n",
+          "Conflict in DDEF OWN BEH 1ST:", "  1:5: RULE 5 -&gt; DDEF\n",
+          "  (+2 more) -&gt; DDEF\n  2:1: RULE 8 -&gt; DOFF\n",
+          "<ol class='files'>\n<li value='1'>a</li>\n<li value='2'>b</li>\n</ol>\n",
           "font-weight='bold'>!</text>"}) {
         EXPECT_TRUE(holds(kept.output, part)) << part;
     }
-    EXPECT_FALSE(holds(kept.output, "a:6:"));
+    EXPECT_FALSE(holds(kept.output, "1:6:"));
     // --keep changes the controller, never the account of the rules read.
     EXPECT_NE(kept.output, aggregated.output);
     for (const auto& [start_text, end_text] :

@@ -74,8 +74,8 @@ std::string conflict_section(const View& view) {
         count == 1 ? "1 situation has rules that disagree"
                    : std::to_string(count) + " situations have rules that disagree";
     if (count <= conflicts_shown_open) {
-        return text + "<p>" + said + ":</p>\n" + conflicts_listed(view.base, conflicts) +
-               "</section>\n";
+        return text + "<p>" + said + ":</p>\n" +
+               conflicts_listed(view.base, conflicts) + "</section>\n";
     }
     return text + "<details>\n<summary>" + said +
            ":<span class='screen-only'> show their rules</span></summary>\n" +

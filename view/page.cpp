@@ -48,6 +48,7 @@ svg { max-width: 100%; height: auto; font-family: system-ui, sans-serif; }
 .scroll svg { min-width: 560px; }
 pre { white-space: pre-wrap; overflow-wrap: anywhere; background: #f6f6f6;
       padding: 0.5em; font-size: 0.9em; }
+ol.files { overflow-wrap: anywhere; }
 .live-inputs { display: grid; gap: 0.5em 1.5em;
                grid-template-columns: repeat(auto-fill, minmax(18em, 1fr)); }
 .live-input label { font-weight: bold; }

@@ -317,7 +317,8 @@ TEST(Page, StaysWithinTwoMebibytesHoweverTheConflictsStand) {
     const std::size_t files = 7;
     // Each file gives each situation its own conclusion this often.
     const std::size_t times = places_kept + 1;
-    for (const Row& row : {Row{"quotes_in_names", '\''}, Row{"ampersands_in_names", '&'}}) {
+    for (const Row& row :
+         {Row{"quotes_in_names", '\''}, Row{"ampersands_in_names", '&'}}) {
         SCOPED_TRACE(row.name);
         Conflicting_Base base("0" + std::string(100, row.in_names), 0);
         for (std::size_t file = 1; file < files; ++file) {

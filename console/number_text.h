@@ -39,8 +39,8 @@ struct Number_Read {
 /// `text` as a decimal number, in any locale: a sign ("+" too), digits with
 /// a point, an exponent; "nan", "inf" and "infinity" too, in either case,
 /// where `taken` takes them. Blanks around it (space, tab, CR) are passed
-/// over, as around a field of a points file. A number too large for a double, or too close
-/// to zero to be told from it, is refused.
+/// over, as around a field of a points file. A number too large for a
+/// double, or too close to zero to be told from it, is refused.
 Number_Read read_number(std::string_view text, Numbers_Taken taken);
 
 /// read_number's value for any number, nan and inf too.

@@ -67,7 +67,8 @@ std::error_code Reading::read_lines(int descriptor) {
         if (read == Line_Read::too_long) {
             base_.add_malformed_line();
             messages_.tell_malformed(base_.place_text(place),
-                                     too_long_text() + "; the rest of the file is not read");
+                                     too_long_text() +
+                                         "; the rest of the file is not read");
             continue;
         }
         const Parsed_Rule_Line parsed = parse_rule_line(line);

@@ -80,7 +80,8 @@ TEST(Number_Text, reads_a_number_alike_in_every_shape_or_says_what_is_wrong) {
     const std::string tiny = "0." + std::string(323, '0');
     const std::string huge(400, '9');
     const std::string too_close = " is too close to zero (the smallest is 5e-324)";
-    const std::string too_large = " is out of range (the largest is 1.7976931348623157e+308)";
+    const std::string too_large =
+        " is out of range (the largest is 1.7976931348623157e+308)";
     const Row rows[] = {
         {"1.5", 1.5, ""},
         {"+2", 2.0, ""},
@@ -102,7 +103,8 @@ TEST(Number_Text, reads_a_number_alike_in_every_shape_or_says_what_is_wrong) {
         SCOPED_TRACE(row.text);
         const Number_Read read = read_number(row.text, Numbers_Taken::finite);
         EXPECT_EQ(read.value, row.value);
-        EXPECT_EQ(read.complaint, row.reason.empty() ? "" : in_quotes(row.text) + row.reason);
+        EXPECT_EQ(read.complaint,
+                  row.reason.empty() ? "" : in_quotes(row.text) + row.reason);
     }
 }
 

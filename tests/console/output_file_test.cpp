@@ -74,13 +74,28 @@ TEST(Output_File, onto_another_descriptor_goes_into_it_as_the_shell_opened_it) {
     };
     const Row rows[] = {
         {"rule_export", {"rules.txt"}, "log", "/dev/fd/K", true, 0, ""},
-        {"rule_eval", {"--at", "1,0,0,0", "rules.txt"}, "log", "/proc/self/fd/K", true, 0,
+        {"rule_eval",
+         {"--at", "1,0,0,0", "rules.txt"},
+         "log",
+         "/proc/self/fd/K",
+         true,
+         0,
          ""},
         {"rule_view", {"--csv", "rules.txt"}, "log", "link", true, 0, ""},
         {"rule_edit", {"rules.txt"}, "log", "/dev/fd/K", true, 0, ""},
-        {"rule_edit", {"rules.txt"}, "rules.txt", "/dev/fd/K", true, 2,
+        {"rule_edit",
+         {"rules.txt"},
+         "rules.txt",
+         "/dev/fd/K",
+         true,
+         2,
          "rule_edit: cannot write '/dev/fd/K': it is a rule file being edited\n"},
-        {"rule_export", {"rules.txt"}, "rules.txt", "/dev/fd/K", false, 2,
+        {"rule_export",
+         {"rules.txt"},
+         "rules.txt",
+         "/dev/fd/K",
+         false,
+         2,
          "rule_export: cannot write '/dev/fd/K': it is a rule file being exported, and "
          "the shell emptied it on opening it for \">\"\n"},
     };
@@ -91,8 +106,8 @@ TEST(Output_File, onto_another_descriptor_goes_into_it_as_the_shell_opened_it) {
         const fs::path file = folder.path() / row.file;
         const std::string before = row.file == "log" ? "header\n" : *read_file(file);
         write_file(file, before);
-        const Run_Result alone = run_program(
-            {built_program(row.program), row.arguments, folder.path()});
+        const Run_Result alone =
+            run_program({built_program(row.program), row.arguments, folder.path()});
         // Inherited by the program, as the shell hands it over.
         // NOLINTNEXTLINE(android-cloexec-open)
         const int descriptor =
@@ -104,7 +119,8 @@ TEST(Output_File, onto_another_descriptor_goes_into_it_as_the_shell_opened_it) {
                        ? text
                        : text.replace(k, 1, std::to_string(descriptor));
         };
-        fs::create_symlink("/dev/fd/" + std::to_string(descriptor), folder.path() / "link");
+        fs::create_symlink("/dev/fd/" + std::to_string(descriptor),
+                           folder.path() / "link");
         std::vector<std::string> arguments = {"-o", named(row.name)};
         arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
 

@@ -9,8 +9,8 @@
 
 #include <fcntl.h>
 #include <fstream>
-#include <sys/socket.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -164,7 +164,10 @@ TEST(Rule_Files, every_reader_tells_a_line_that_does_not_end_without_waiting_for
         {"rule_edit", {"rules.txt", "-"}, 1, "<stdin>:1" + not_read},
         {"rule_view", {"--csv", "-"}, 1, "<stdin>:1" + not_read},
         {"rule_eval", {"--at", "0,0,0,0", "-"}, 1, "<stdin>:1" + not_read},
-        {"rule_eval", {"--points", "-", "rules.txt"}, 1, "rule_eval: <stdin>:1" + too_long + "\n"},
+        {"rule_eval",
+         {"--points", "-", "rules.txt"},
+         1,
+         "rule_eval: <stdin>:1" + too_long + "\n"},
         {"rule_learn", {"-"}, 1, "rule_learn: <stdin>:1" + too_long + "\n"},
     };
     for (const Row& row : rows) {
@@ -213,7 +216,8 @@ TEST(Rule_Files, every_reader_reads_a_file_holding_only_a_byte_order_mark_as_emp
     for (const std::vector<std::string>& command : commands) {
         SCOPED_TRACE(command.front() + " " + command.at(1));
         std::vector<Run_Result> runs;
-        for (const std::string& content : {std::string(), std::string("\xEF\xBB\xBF")}) {
+        for (const std::string& content :
+             {std::string(), std::string("\xEF\xBB\xBF")}) {
             const Scratch_Folder folder;
             write_file(folder.path() / "rules.txt", content);
             write_file(folder.path() / "other.txt", batch);

@@ -38,9 +38,8 @@ std::string too_long_text() {
 }
 
 Line_Read Line_Reader::handed_on(Line_Read read, std::string_view& line) {
-    constexpr std::string_view mark = "\xEF\xBB\xBF";
-    if (first_line_ && line.substr(0, mark.size()) == mark) {
-        line.remove_prefix(mark.size());
+    if (first_line_) {
+        line = without_byte_order_mark(line);
     }
     first_line_ = false;
     stopped_ = read == Line_Read::too_long;

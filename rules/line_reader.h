@@ -10,6 +10,13 @@
 #include <utility>
 #include <vector>
 
+/// The first line of a file without the UTF-8 byte-order mark that editors
+/// on Windows put before it, if it has one.
+inline std::string_view without_byte_order_mark(std::string_view line) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    return line.substr(0, mark.size()) == mark ? line.substr(mark.size()) : line;
+}
+
 /// Bytes of a line that are handed on. The reading stops at a longer line,
 /// as soon as it passes them: memory does not grow with a line, and a line
 /// that never ends (/dev/zero, `tail -f` of a file without line ends) is

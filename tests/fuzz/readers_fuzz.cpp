@@ -138,7 +138,19 @@ void check_rule_file(std::string_view text) {
     if (!read.all_read) {
         fail("the file was not read through", text);
     }
-    const std::vector<std::string_view> lines = lines_of(text);
+    std::vector<std::string_view> lines = lines_of(text);
+    // A file of the mark alone holds no line; a line too long is told, and
+    // the lines after it are not read.
+    if (text == "\xEF\xBB\xBF") {
+        lines.clear();
+    }
+    const auto too_long =
+        std::find_if(lines.begin(), lines.end(), [](std::string_view line) {
+            return line.size() > longest_kept_line;
+        });
+    if (too_long != lines.end()) {
+        lines.erase(too_long + 1, lines.end());
+    }
     const std::string told_text = errors.str();
     const std::vector<std::string_view> told = lines_of(told_text);
     std::size_t next_told = 0;

@@ -78,6 +78,11 @@ Evaluator::Evaluator(const Controller& controller)
         conclusions_.at(situation_index(situation_of(rule)))
             .push_back(rule.term(conclusion));
     }
+    // In menu order, as every report lists a conflict's conclusions: the
+    // maximum they are aggregated by does not depend on it.
+    for (std::vector<Term>& terms : conclusions_) {
+        std::sort(terms.begin(), terms.end());
+    }
 }
 
 double Evaluator::input_value(std::size_t premise, double value) const {

@@ -110,8 +110,8 @@ public:
     /// The same answer, with every step that led to it.
     Evaluation evaluate_in_detail(const Inputs& inputs) const;
 
-    /// The Desired_Position terms the controller's rules give a situation;
-    /// several where a conflict stands.
+    /// The Desired_Position terms the controller's rules give a situation, in
+    /// menu order; several where a conflict stands.
     const std::vector<Term>& conclusions(const Situation& situation) const;
 
 private:

@@ -15,7 +15,9 @@ std::string rows_text(std::uint64_t rows) {
     return std::to_string(rows) + (rows == 1 ? " row" : " rows");
 }
 
-/// "4 holding nan, 6 holding a value in no term (Puck_Position 5, Game_Time 1)"
+/// "4 holding nan, 6 holding a value in no term (5 rows out of Puck_Position's
+/// range, 1 row out of Game_Time's range; ...)": a row counts for the first
+/// of its values out of range.
 std::string why_left_out(const Left_Out& left_out) {
     std::vector<std::string> reasons;
     if (left_out.holding_nan > 0) {
@@ -28,8 +30,8 @@ std::string why_left_out(const Left_Out& left_out) {
         if (rows > 0) {
             beyond += rows;
             variables.push_back(
-                std::string(variable_name(static_cast<Variable>(index))) + " " +
-                std::to_string(rows));
+                rows_text(rows) + " out of " +
+                std::string(variable_name(static_cast<Variable>(index))) + "'s range");
         }
     }
     if (beyond > 0) {

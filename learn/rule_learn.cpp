@@ -31,7 +31,8 @@ bool writes_onto_play(const Play_Read& read, const std::optional<std::string>& o
         if (!names_one_of(*output, read.identities)) {
             return false;
         }
-        console.messages.tell({"cannot write", *output, "it is " + std::string(being_read)});
+        console.messages.tell(
+            {"cannot write", *output, "it is " + std::string(being_read)});
         return true;
     }
     const std::optional<File_Identity> standard_output =

@@ -64,6 +64,12 @@ TEST(Explanation, tells_the_terms_rules_and_conclusions_behind_an_answer) {
               "    SDEF OWN BEH 2ND -> NEU, strength 1: a:2\n"
               "  Conclusions: NEU 1\n"
               "  Desired_Position: 3.0000000000000004\n");
+    // A conflict's conclusions come in menu order, whichever file is read
+    // first, as rule_check lists them.
+    const In_Process_Run reversed =
+        explain({"--explain", "--at", "SDEF,OWN,BEH,0.25", "--at", "1,0,0,1", "b", "a"},
+                conflicting_base());
+    EXPECT_EQ(reversed.output, run.output);
 }
 
 TEST(Explanation, says_why_no_rule_fires_and_what_counts_for_nothing) {

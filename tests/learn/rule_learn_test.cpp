@@ -74,7 +74,8 @@ TEST(Rule_Learn, sums_the_play_up_on_standard_error) {
     EXPECT_EQ(run.errors,
               "rule_learn: 11 rows read, 9 used\n"
               "rule_learn: 2 rows left out: 1 holding nan, 1 holding a value in no "
-              "term (Puck_Position 1; --clamp takes such values at the range's end)\n"
+              "term (1 row out of Puck_Position's range; --clamp takes such values at "
+              "the range's end)\n"
               "rule_learn: left out: play.csv:12, play.csv:13\n"
               "rule_learn: 5 of 252 situations learned, 3 where the play disagreed\n");
 }

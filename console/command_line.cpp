@@ -3,9 +3,11 @@
 #include "console/command_line.h"
 
 #include "console/listing.h"
+#include "console/shown_text.h"
 #include "console/version.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -29,26 +31,29 @@ public:
 
 private:
     std::optional<Failure> take_option(const std::string& argument);
-    static std::optional<Failure> take_flag(const Option& option);
+    std::optional<Failure> take_flag(const Option& option);
     std::optional<Failure> take_value(const Option& option,
                                       const std::string& argument);
+    std::optional<Complaint> taken_again(const Option& option,
+                                         const std::string& value);
 
     const std::vector<std::string>& arguments_;
     const Command_Grammar& grammar_;
     std::size_t next_ = 0;
+    /// The value each option given once at most was given first.
+    std::map<std::string, std::string> given_;
 };
 
 std::optional<Failure> Argument_Walk::walk(std::vector<std::string>& files) {
-    const bool takes_files = grammar_.program.takes_files == Takes_Files::yes;
+    // "-" is a word, and "--" ends the options, to a program that reads
+    // files and to one that does not alike: the line as a whole then tells
+    // whether words are taken.
     bool options_ended = false;
     while (next_ < arguments_.size()) {
         const std::string& argument = arguments_[next_++];
-        // "-" names standard input to a program that reads files; to one
-        // that does not, it is an option it does not know.
-        const bool word = !is_option(argument) && (takes_files || argument != "-");
-        if (options_ended || word) {
+        if (options_ended || !is_option(argument)) {
             files.push_back(argument);
-        } else if (argument == "--" && takes_files) {
+        } else if (argument == "--") {
             options_ended = true;
         } else if (std::optional<Failure> error = take_option(argument)) {
             return error;
@@ -66,16 +71,40 @@ std::optional<Failure> Argument_Walk::take_option(const std::string& argument) {
         if (argument == option.name || joined) {
             return flag ? take_flag(option) : take_value(option, argument);
         }
+        // A flag known by its name but handed a value: "--clamp=yes".
+        if (flag && argument.rfind(option.name + "=", 0) == 0) {
+            return Failure{"bad option", argument, option.name + " takes no value"};
+        }
     }
     return Failure{"unknown option", argument, known_options(grammar_)};
 }
 
+/// An option given once at most may be given again with the same value,
+/// which changes nothing; another value is refused, whichever came first.
+std::optional<Complaint> Argument_Walk::taken_again(const Option& option,
+                                                    const std::string& value) {
+    if (option.repeats == Repeats::yes) {
+        return std::nullopt;
+    }
+    const auto [first, new_option] = given_.emplace(option.name, value);
+    if (new_option) {
+        return std::nullopt;
+    }
+    if (first->second == value) {
+        return Complaint{};
+    }
+    return option.name + " is given already as " + in_quotes(first->second);
+}
+
 std::optional<Failure> Argument_Walk::take_flag(const Option& option) {
+    if (taken_again(option, "")) {
+        return std::nullopt;
+    }
     const Complaint complaint = option.take("");
     if (complaint.empty()) {
         return std::nullopt;
     }
-    return Failure{"bad " + option.name, std::nullopt, complaint};
+    return Failure{"bad option", option.name, complaint};
 }
 
 std::optional<Failure> Argument_Walk::take_value(const Option& option,
@@ -87,9 +116,10 @@ std::optional<Failure> Argument_Walk::take_value(const Option& option,
     } else if (next_ < arguments_.size()) {
         value = arguments_[next_++];
     } else {
-        return Failure{"no value for option", name, ""};
+        return Failure{"no value for option", name, name + " takes " + option.value};
     }
-    Complaint complaint = option.take(value);
+    std::optional<Complaint> again = taken_again(option, value);
+    Complaint complaint = again ? std::move(*again) : option.take(value);
     if (complaint.empty()) {
         return std::nullopt;
     }
@@ -119,9 +149,6 @@ Option output_option(std::optional<std::string>& output, std::string_view more) 
         help.append("; ").append(more);
     }
     return {"-o", "FILE", help, [&output](const std::string& name) -> Complaint {
-                if (output) {
-                    return "an output file is named already";
-                }
                 output = name;
                 return {};
             }};

@@ -191,7 +191,7 @@ Complaint take_format(const Format_Table<Format>& formats, std::string_view name
                       const Format*& asked) {
     const Format* named = format_named(formats, name);
     if (asked != nullptr && asked != named) {
-        return "a format is chosen already";
+        return "the format " + std::string(asked->name) + " is chosen already";
     }
     asked = named;
     return asked != nullptr ? ""

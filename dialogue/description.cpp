@@ -14,7 +14,7 @@ repeat until you answer "n" to "Do you want to keep going?".
         R"(Exit status: 0 when every pass's rules reached their file; 1 when a file
 could not be opened or written, input failed or ended inside a pass, or
 standard output could not be written (each told on standard error); 2 for
-a wrong command line.
+a wrong command line, or when memory ran out.
 )",
         // A reader of the dialogue that goes away makes a write fail and be
         // told instead of ending the run: the passes still to come reach

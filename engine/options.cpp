@@ -67,7 +67,8 @@ Complaint take_range(Peak_Spans& spans, const std::string& range) {
                " apart";
     }
     std::optional<Peak_Span>& kept = spans.at(static_cast<std::size_t>(*variable));
-    if (kept) {
+    // The same range again changes nothing; another is refused.
+    if (kept && (kept->low != span->low || kept->high != span->high)) {
         return std::string(variable_name(*variable)) + " has a range already";
     }
     kept = span;
@@ -75,9 +76,6 @@ Complaint take_range(Peak_Spans& spans, const std::string& range) {
 }
 
 Complaint take_default(std::optional<double>& value, const std::string& text) {
-    if (value) {
-        return "a default is given already";
-    }
     Number_Read number = read_number(text, Numbers_Taken::finite);
     value = number.value;
     return std::move(number.complaint);

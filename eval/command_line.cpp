@@ -21,9 +21,6 @@ Complaint take_point(std::vector<Point>& points, const std::string& text) {
 
 Complaint take_points_file(std::optional<std::string>& points,
                            const std::string& name) {
-    if (points) {
-        return "a points file is named already";
-    }
     points = name;
     return {};
 }

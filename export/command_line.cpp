@@ -43,18 +43,12 @@ std::optional<Failure> unheld_option(const Export_Command& command) {
 }
 
 Complaint take_name(Export_Command& command, const std::string& name) {
-    if (command.named) {
-        return "a name is given already";
-    }
     command.named = true;
     command.name = name;
     return why_not_a_c_name(name);
 }
 
 Complaint take_number(Export_Command& command, const std::string& number) {
-    if (command.numbered) {
-        return "the numbers are chosen already";
-    }
     command.numbered = true;
     if (number == "float") {
         command.number = C_Number::float_number;

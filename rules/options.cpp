@@ -5,9 +5,6 @@
 #include <limits>
 
 Complaint take_keep(std::optional<Keep>& keep, const std::string& word) {
-    if (keep) {
-        return "--keep is given already";
-    }
     if (word != "first" && word != "last") {
         return "keep first or last";
     }
@@ -19,9 +16,6 @@ Option start_option(std::optional<std::int32_t>& start) {
     return {"--start", "N",
             "number the rules from N (default 0); any 32-bit number, negative too",
             [&start](const std::string& value) -> Complaint {
-                if (start) {
-                    return "a start number is given already";
-                }
                 std::int32_t number = 0;
                 const char* const end = value.data() + value.size();
                 const auto read = std::from_chars(value.data(), end, number);

@@ -1,7 +1,8 @@
 // The suite as it is built and installed: a plain configure looks for none
 // of the test tools, `cmake --install` puts every program and its manual page,
 // and nothing else, under the prefix, and each page shows under man without a
-// warning from groff, makes a whatis entry and carries the suite's version.
+// warning from groff, points to every other program of the suite, makes a
+// whatis entry and carries the suite's version.
 #include "program_run.h"
 #include "scratch_folder.h"
 
@@ -142,6 +143,14 @@ TEST(Manual_Page, renders_without_a_warning_with_every_section) {
                 EXPECT_NE(shown.output.find(std::string("\n") + section + "\n"),
                           std::string::npos)
                     << "no section " << section;
+            }
+            const std::size_t see_also = shown.output.find("\nSEE ALSO\n");
+            for (const std::string& other : suite_programs()) {
+                if (other != program) {
+                    EXPECT_NE(shown.output.find(other + "(1)", see_also),
+                              std::string::npos)
+                        << "SEE ALSO leaves out " << other;
+                }
             }
         }
     }

@@ -37,11 +37,7 @@ std::string terms_listed(Variable input) {
 
 } // namespace
 
-Complaint take_axis(std::optional<Variable>& axis, std::string_view option,
-                    const std::string& name) {
-    if (axis) {
-        return std::string(option) + " is given already";
-    }
+Complaint take_axis(std::optional<Variable>& axis, const std::string& name) {
     axis = input_named(name);
     return axis ? "" : "the inputs are " + inputs_listed();
 }
@@ -75,17 +71,22 @@ Complaint take_hold(std::vector<Hold>& holds, const std::string& text) {
     if (!input) {
         return "the inputs are " + inputs_listed();
     }
-    if (std::any_of(holds.begin(), holds.end(),
-                    [&](const Hold& hold) { return hold.input == *input; })) {
-        return std::string(variable_name(*input)) + " is held already";
-    }
     Hold hold{*input, text, std::nullopt, std::nullopt};
     Complaint complaint =
         take_held_value(hold, std::string_view(text).substr(equals + 1));
-    if (complaint.empty()) {
-        holds.push_back(hold);
+    if (!complaint.empty()) {
+        return complaint;
     }
-    return complaint;
+    const auto held = std::find_if(holds.begin(), holds.end(), [&](const Hold& kept) {
+        return kept.input == *input;
+    });
+    if (held == holds.end()) {
+        holds.push_back(hold);
+        return {};
+    }
+    // The same value again changes nothing; another is refused.
+    const bool same = held->term == hold.term && held->number == hold.number;
+    return same ? "" : std::string(variable_name(*input)) + " is held already";
 }
 
 namespace {

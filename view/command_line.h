@@ -52,9 +52,8 @@ struct View_Command {
 /// Its options, each bound to where in `command` its value goes.
 Command_Grammar view_grammar(View_Command& command);
 
-/// --across or --down (`option`), once: an input.
-Complaint take_axis(std::optional<Variable>& axis, std::string_view option,
-                    const std::string& name);
+/// --across or --down, once: an input.
+Complaint take_axis(std::optional<Variable>& axis, const std::string& name);
 
 /// --hold VARIABLE=VALUE, once an input: a number or a term of it.
 Complaint take_hold(std::vector<Hold>& holds, const std::string& text);

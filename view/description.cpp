@@ -34,14 +34,10 @@ Command_Grammar view_grammar(View_Command& command) {
         view_description(),
         {{"--across", "VARIABLE",
           "the input each panel runs across, Puck_Position unless given",
-          [&](const std::string& name) {
-              return take_axis(command.across, "--across", name);
-          }},
+          [&](const std::string& name) { return take_axis(command.across, name); }},
          {"--down", "VARIABLE",
           "the input each panel runs down, Game_Time unless given",
-          [&](const std::string& name) {
-              return take_axis(command.down, "--down", name);
-          }},
+          [&](const std::string& name) { return take_axis(command.down, name); }},
          {"--hold", "VARIABLE=VALUE",
           "hold another input at VALUE, a number or one of its terms (its peak), "
           "instead of a panel for each of its peaks; once an input",

@@ -35,6 +35,18 @@ TEST(Rule_Writer, takes_only_help_and_version) {
         {{"rules.txt", "--version"}, 0, "rule_writer 1.0.0\n", ""},
         {{"--verbose", "--help"}, 0, usage + "\nWrites the rule base", ""},
         {{"rules.txt", "--version", "-x"}, 0, "rule_writer 1.0.0\n", ""},
+        {{"-"},
+         2,
+         "",
+         "rule_writer: unexpected argument '-': rule_writer asks for its file names\n" +
+             usage},
+        // As for every program, what follows "--" is no option: not even --help.
+        {{"--", "--help"},
+         2,
+         "",
+         "rule_writer: unexpected argument '--help': rule_writer asks for its file "
+         "names\n" +
+             usage},
         {{"-\x1b[2J"},
          2,
          "",

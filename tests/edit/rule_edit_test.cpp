@@ -471,16 +471,14 @@ TEST(Rule_Edit, refuses_a_wrong_command_line_with_the_usage) {
         {{"--start", "5x", "a"}, "bad --start '5x': " + start_range},
         {{"--start=", "a"}, "bad --start '': " + start_range},
         {{"--start", "1", "--start", "2", "a"},
-         "bad --start '2': a start number is given already"},
+         "bad --start '2': --start is given already as '1'"},
         {{"--keep", "middle", "a"}, "bad --keep 'middle': keep first or last"},
-        {{"a", "--drop"}, "no value for option '--drop'"},
+        {{"a", "--drop"}, "no value for option '--drop': --drop takes PATTERN"},
         {{"-x", "a"},
          "unknown option '-x': rule_edit knows --keep, --set, --drop, --start, -o, "
          "--dry-run, --help and --version"},
         {{"--dry-run=yes", "a"},
-         "unknown option '--dry-run=yes': rule_edit knows --keep, --set, --drop, "
-         "--start, "
-         "-o, --dry-run, --help and --version"},
+         "bad option '--dry-run=yes': --dry-run takes no value"},
         {{"-o", "out"}, "cannot edit: no rule file named"},
     };
     for (const Row& row : rows) {

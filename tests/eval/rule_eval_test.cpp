@@ -138,7 +138,7 @@ TEST(Rule_Eval, refuses_a_wrong_command_line_with_the_usage) {
         {{"--points", "-", "--", "-"},
          "bad --points '-': standard input cannot hold the points and a rule file"},
         {{"--points", "a", "--points", "b", "rules.txt"},
-         "bad --points 'b': a points file is named already"},
+         "bad --points 'b': --points is given already as 'a'"},
         {{"--default", "nan", "--at", "0,0,0,0", "rules.txt"},
          "bad --default 'nan': 'nan' is not finite"},
         {{"--points", "/dev/stdin", "-"},
@@ -149,7 +149,7 @@ TEST(Rule_Eval, refuses_a_wrong_command_line_with_the_usage) {
         {{"--points=/dev/fd/0", "rules.txt", "/dev/stdin"},
          "bad --points '/dev/fd/0': standard input cannot hold the points and a rule "
          "file"},
-        {{"--at"}, "no value for option '--at'"},
+        {{"--at"}, "no value for option '--at': --at takes P,S,C,T"},
         {{"--explain", "--at", "0,0,0,0", "-o", "why.csv", "rules.txt"},
          "bad -o 'why.csv': .csv is csv's ending, and the format asked for is "
          "explanation (.csv for csv, .txt for explanation or score)"},
@@ -160,13 +160,12 @@ TEST(Rule_Eval, refuses_a_wrong_command_line_with_the_usage) {
          "bad -o 'answers.fis': no format has the ending .fis (.csv for csv, .txt for "
          "explanation or score)"},
         {{"--clamp=yes", "--at", "0,0,0,0", "rules.txt"},
-         "unknown option '--clamp=yes': rule_eval knows --range, --keep, --clamp, "
-         "--default, --explain, --score, --at, --points, -o, --help and --version"},
+         "bad option '--clamp=yes': --clamp takes no value"},
         {{"--score", "rules.txt"}, "cannot score: no play given (--points FILE)"},
         {{"--score", "--points", "p.csv", "--at", "0,0,0,0", "rules.txt"},
          "cannot score: --at gives no position taken; score a --points file"},
         {{"--score", "--explain", "--points", "p.csv", "rules.txt"},
-         "bad --explain: a format is chosen already"},
+         "bad option '--explain': the format score is chosen already"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.arguments));

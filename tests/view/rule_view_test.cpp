@@ -149,10 +149,10 @@ TEST(Rule_View, refuses_axes_and_holds_that_do_not_fit_with_the_usage) {
          "Game_Time"},
         {"an_axis_given_twice",
          {"--across", "Possession", "--across", "Game_Score"},
-         "bad --across 'Game_Score': --across is given already"},
+         "bad --across 'Game_Score': --across is given already as 'Possession'"},
         {"the_default_axis_given_twice",
          {"--across", "Puck_Position", "--across", "Game_Score"},
-         "bad --across 'Game_Score': --across is given already"},
+         "bad --across 'Game_Score': --across is given already as 'Puck_Position'"},
         {"one_input_on_both_axes",
          {"--down", "Possession", "--across", "Possession"},
          "bad --down 'Possession': Possession runs across already"},
@@ -196,7 +196,10 @@ TEST(Rule_View, refuses_axes_and_holds_that_do_not_fit_with_the_usage) {
          "(.html or .htm for html, .csv for csv)"},
         {"two_formats",
          {"--csv", "--format=html"},
-         "bad --format 'html': a format is chosen already"},
+         "bad --format 'html': the format csv is chosen already"},
+        {"a_format_then_another_by_its_flag",
+         {"--format", "html", "--csv"},
+         "bad option '--csv': the format html is chosen already"},
         {"a_format_of_no_row",
          {"--format", "svg"},
          "bad --format 'svg': the formats are html and csv"},
@@ -285,6 +288,13 @@ TEST(Rule_View, holds_an_input_at_the_number_or_the_peak_asked_for) {
           "Game_Score=AHE"},
          2,
          "1"},
+        // Given again alike, an option changes nothing.
+        {"each_option_again_alike",
+         {"--range", "Possession=10:20", "--hold", "Possession=NEU", "--csv",
+          "--range=Possession=10:20", "--hold", "Possession=NEU", "--keep", "last",
+          "--keep", "last"},
+         1,
+         "15"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

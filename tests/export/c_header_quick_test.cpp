@@ -21,6 +21,15 @@
 
 namespace {
 
+/// Every seventeenth of the points that the full tests take, for seconds.
+std::vector<Inputs> a_few_of(const std::vector<Inputs>& all) {
+    std::vector<Inputs> few;
+    for (std::size_t at = 0; at < all.size(); at += 17) {
+        few.push_back(all[at]);
+    }
+    return few;
+}
+
 TEST(C_Header_Template, puts_each_value_in_its_placeholder_in_one_pass) {
     const std::vector<Template_Value> values = {
         {"points", "100"}, {"midpoints", "m"}, {"name", "@points@"}, {"empty", ""}};
@@ -55,12 +64,7 @@ TEST(C_Header, the_host_compiler_builds_it_and_it_answers_as_the_evaluator) {
         SCOPED_TRACE(header_case.name);
         const Controller controller = controller_for(header_case);
         const Evaluator evaluator(controller);
-        // A few of the telling points; the full test takes them all.
-        std::vector<Inputs> points;
-        const std::vector<Inputs> all = header_points(controller);
-        for (std::size_t at = 0; at < all.size(); at += 17) {
-            points.push_back(all[at]);
-        }
+        const std::vector<Inputs> points = a_few_of(header_points(controller));
 
         const std::vector<double> answers =
             driver_answers(folder.path(), header_case, points);
@@ -85,12 +89,7 @@ TEST(C_Header_In_Float, the_host_compiler_builds_it_and_it_answers_within_its_bo
         SCOPED_TRACE(header_case.name);
         const Controller controller = controller_for(header_case);
         const Evaluator evaluator(controller);
-        // A few of its points; the full test takes them all.
-        std::vector<Inputs> points;
-        const std::vector<Inputs> all = float_points(controller);
-        for (std::size_t at = 0; at < all.size(); at += 17) {
-            points.push_back(all[at]);
-        }
+        const std::vector<Inputs> points = a_few_of(float_points(controller));
 
         const std::vector<double> answers =
             driver_answers(folder.path(), header_case, points);

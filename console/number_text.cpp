@@ -38,18 +38,6 @@ bool is_blank(char character) {
     return character == ' ' || character == '\t' || character == '\r';
 }
 
-/// The text without the blanks around it, which a field of a points file may
-/// have, so that every option reads a number as the points do.
-std::string_view without_blanks(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 /// The text without the plus sign people write, which from_chars does not
 /// take.
 std::string_view without_plus(std::string_view text) {
@@ -91,6 +79,16 @@ bool too_large(std::string_view text) {
 }
 
 } // namespace
+
+std::string_view without_blanks(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && is_blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 
 void append_number_text(std::string& text, double value) {
     if (std::isnan(value)) {

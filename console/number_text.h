@@ -45,3 +45,8 @@ Number_Read read_number(std::string_view text, Numbers_Taken taken);
 
 /// read_number's value for any number, nan and inf too.
 std::optional<double> number_from_text(std::string_view text);
+
+/// The text without the blanks (space, tab, carriage return) around it, which
+/// a field of a points file may have, so that every option reads a number as
+/// the points do.
+std::string_view without_blanks(std::string_view text);

@@ -6,25 +6,11 @@
 
 namespace {
 
-bool is_blank_character(char character) {
-    return character == ' ' || character == '\t' || character == '\r';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && is_blank_character(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_blank_character(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 /// The field without the blanks and the pair of double quotes around it.
 std::string_view field_text(std::string_view field) {
-    field = trimmed(field);
+    field = without_blanks(field);
     if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
-        field = trimmed(field.substr(1, field.size() - 2));
+        field = without_blanks(field.substr(1, field.size() - 2));
     }
     return field;
 }
@@ -86,7 +72,7 @@ bool names_the_variables(const Value_Fields& fields, std::size_t count) {
 }
 
 bool is_blank(std::string_view line) {
-    return trimmed(line).empty();
+    return without_blanks(line).empty();
 }
 
 bool Value_Lines::next(std::string_view& line) {

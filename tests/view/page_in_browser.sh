@@ -7,7 +7,7 @@
 # page holds every conflict, folded on the screen, and says nothing of
 # pointing at what paper cannot point at. Set KEEP_PICTURES to a
 # folder to look at the pictures afterwards.
-# usage: page_in_browser.sh RULE_WRITER VIEW SCREENSHOT_COLOURS.py
+# usage: page_in_browser.sh RULE_WRITER VIEW SCREENSHOT_COLOURS.mjs
 set -eu
 writer=$1
 view=$2
@@ -15,6 +15,10 @@ colours=$3
 browser=$(command -v chromium-headless-shell || command -v chromium || true)
 if [ -z "$browser" ]; then
     echo "Chromium is missing: install Debian's package chromium-headless-shell" >&2
+    exit 1
+fi
+if ! command -v node > /dev/null; then
+    echo "Node.js is missing: install Debian's package nodejs" >&2
     exit 1
 fi
 if ! command -v pdftoppm > /dev/null; then
@@ -74,19 +78,19 @@ render full.html narrow 420,5200
 render partial.html partial 1280,3200
 render held.html held 1280,5200
 print_pages full.html
-python3 "$colours" full.html wide.png --surface 300000
-python3 "$colours" full.html middle.png --surface 250000
+node "$colours" full.html wide.png --surface 300000
+node "$colours" full.html middle.png --surface 250000
 # A phone shows the first column of panels and scrolls to the rest.
-python3 "$colours" full.html narrow.png --surface 100000
-python3 "$colours" partial.html partial.png --surface 10000 --hatch 100000
-python3 "$colours" held.html held.png --surface 50000
+node "$colours" full.html narrow.png --surface 100000
+node "$colours" partial.html partial.png --surface 10000 --hatch 100000
+node "$colours" held.html held.png --surface 50000
 pages=$(ls printed-*.png | wc -l)
 if [ "$pages" -lt 2 ]; then
     echo "the printed page came out as $pages sheet(s)" >&2
     exit 1
 fi
 for sheet in printed-*.png; do
-    python3 "$colours" full.html "$sheet" --surface 0
+    node "$colours" full.html "$sheet" --surface 0
 done | awk '{ total += $2 } END { print "printed: " total " pixels of the surfaces"; exit total < 40000 }'
 pdftotext printed.pdf printed.txt
 conflicts=$(grep -c -e '-> DDEF$' printed.txt || true)

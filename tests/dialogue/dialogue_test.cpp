@@ -148,12 +148,16 @@ TEST(Reply_Reader, takes_the_character_after_the_one_it_discards) {
 }
 
 TEST(Reply_Reader, discards_up_to_but_not_including_the_line_end) {
-    const char* const inputs[] = {"es\nnext", "\nnext", "to the end"};
-    const char* const rests[] = {"\nnext", "\nnext", ""};
-    for (std::size_t i = 0; i < std::size(inputs); ++i) {
-        std::istringstream in(inputs[i]);
+    struct Row {
+        const char* input;
+        const char* rest;
+    };
+    const Row rows[] = {
+        {"es\nnext", "\nnext"}, {"\nnext", "\nnext"}, {"to the end", ""}};
+    for (const Row& row : rows) {
+        std::istringstream in(row.input);
         Reply_Reader(in.rdbuf()).discard_rest_of_line();
-        EXPECT_EQ(unread(in), rests[i]) << "input \"" << inputs[i] << "\"";
+        EXPECT_EQ(unread(in), row.rest) << "input \"" << row.input << "\"";
     }
 }
 

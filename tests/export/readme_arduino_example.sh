@@ -7,17 +7,11 @@
 # Usage: readme_arduino_example.sh README RULE_WRITER RULE_EXPORT
 set -u
 readme=$1 writer=$2 exporter=$3
+here=$(cd "$(dirname "$0")" && pwd)
 folder=$(mktemp -d) || exit 1
 trap 'rm -rf "$folder"' EXIT
 cd "$folder" || exit 1
-# The indented block that starts with the sketch's first comment line.
-awk '/^    \/\* steer\.ino:/ { inside = 1 }
-     inside && /^[^ ]/ { exit }
-     inside { sub(/^    /, ""); print }' "$readme" > steer.cpp
-grep -q 'void loop' steer.cpp || {
-    echo "the README has no steer.ino sketch" >&2
-    exit 1
-}
+sh "$here/readme_block.sh" "$readme" steer.ino 'void loop' > steer.cpp || exit 1
 command -v avr-g++ > /dev/null || {
     echo "avr-g++ is missing: install Debian's gcc-avr and avr-libc" >&2
     exit 1

@@ -5,17 +5,11 @@
 # Usage: readme_c_example.sh README RULE_WRITER RULE_EXPORT
 set -u
 readme=$1 writer=$2 exporter=$3
+here=$(cd "$(dirname "$0")" && pwd)
 folder=$(mktemp -d) || exit 1
 trap 'rm -rf "$folder"' EXIT
 cd "$folder" || exit 1
-# The indented block that starts with the example's first comment line.
-awk '/^    \/\* steer\.c:/ { inside = 1 }
-     inside && /^[^ ]/ { exit }
-     inside { sub(/^    /, ""); print }' "$readme" > steer.c
-grep -q 'int main' steer.c || {
-    echo "the README has no steer.c example" >&2
-    exit 1
-}
+sh "$here/readme_block.sh" "$readme" steer.c 'int main' > steer.c || exit 1
 command -v cc > /dev/null || { echo "cc is missing: install gcc" >&2; exit 1; }
 printf 'rules.txt\n2 1 4\nn\ny\nrules.txt\n7 3 7\nn\nn\n' | "$writer" > /dev/null &&
     "$exporter" --clamp --default -1 -o hockey.h rules.txt || exit 1

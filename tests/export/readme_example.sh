@@ -5,17 +5,12 @@
 # Usage: readme_example.sh README RULE_WRITER RULE_EXPORT
 set -u
 readme=$1 writer=$2 exporter=$3
+here=$(cd "$(dirname "$0")" && pwd)
 folder=$(mktemp -d) || exit 1
 trap 'rm -rf "$folder"' EXIT
 cd "$folder" || exit 1
-# The indented block that starts with the example's first comment line.
-awk '/^    \/\/ evaluate_engine\.cpp:/ { inside = 1 }
-     inside && /^[^ ]/ { exit }
-     inside { sub(/^    /, ""); print }' "$readme" > evaluate_engine.cpp
-grep -q 'int main' evaluate_engine.cpp || {
-    echo "the README has no evaluate_engine.cpp example" >&2
+sh "$here/readme_block.sh" "$readme" evaluate_engine.cpp 'int main' > evaluate_engine.cpp ||
     exit 1
-}
 c++ -std=c++17 -o evaluate_engine evaluate_engine.cpp -lfuzzylite || exit 1
 # SDEF OWN -> NEU, and DOFF OPP -> DOFF.
 printf 'rules.txt\n2 1 4\nn\ny\nrules.txt\n7 3 7\nn\nn\n' | "$writer" > /dev/null &&

@@ -11,6 +11,7 @@ import { readFileSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
 
 const HATCH = 0xd9d9d9;
+const usage = 'usage: node screenshot_colours.mjs PAGE.html SHOT.png --surface N [--hatch N]';
 
 function fail(message) {
     process.stderr.write(`${message}\n`);
@@ -95,12 +96,12 @@ function options(argv) {
     for (let at = 0; at < rest.length; at += 2) {
         const name = rest[at].replace(/^--/, '');
         if (!(name in given) || !/^\d+$/.test(rest[at + 1] ?? '')) {
-            fail('usage: node screenshot_colours.mjs PAGE.html SHOT.png --surface N [--hatch N]');
+            fail(usage);
         }
         given[name] = Number(rest[at + 1]);
     }
     if (page === undefined || shot === undefined || given.surface === undefined) {
-        fail('usage: node screenshot_colours.mjs PAGE.html SHOT.png --surface N [--hatch N]');
+        fail(usage);
     }
     return { page, shot, ...given };
 }

@@ -6,11 +6,10 @@
 
 namespace {
 
-constexpr std::string_view blanks = " \t";
-
 std::string_view trimmed(std::string_view text) {
-    const std::size_t start = std::min(text.find_first_not_of(blanks), text.size());
-    return text.substr(start, text.find_last_not_of(blanks) + 1 - start);
+    const std::size_t start =
+        std::min(text.find_first_not_of(pattern_blanks), text.size());
+    return text.substr(start, text.find_last_not_of(pattern_blanks) + 1 - start);
 }
 
 // An unquoted * reaches the program as file names, which no message about

@@ -10,15 +10,13 @@
 
 namespace {
 
-constexpr std::string_view blanks = " \t";
-
 std::vector<std::string_view> words_of(std::string_view text) {
     std::vector<std::string_view> words;
-    for (std::size_t start = text.find_first_not_of(blanks);
+    for (std::size_t start = text.find_first_not_of(pattern_blanks);
          start != std::string_view::npos;
-         start = text.find_first_not_of(blanks, start)) {
+         start = text.find_first_not_of(pattern_blanks, start)) {
         const std::size_t end =
-            std::min(text.find_first_of(blanks, start), text.size());
+            std::min(text.find_first_of(pattern_blanks, start), text.size());
         words.push_back(text.substr(start, end - start));
         start = end;
     }

@@ -26,6 +26,9 @@ struct Pattern {
     bool matches(const Situation& situation, std::optional<Term> current) const;
 };
 
+/// What stands between the words of a pattern, and around --set's term.
+constexpr std::string_view pattern_blanks = " \t";
+
 /// Reads words separated by blanks into `pattern`; what is wrong otherwise.
 Complaint read_pattern(std::string_view text, Pattern& pattern);
 

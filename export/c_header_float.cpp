@@ -87,7 +87,7 @@ double even_step(const std::vector<Triangle>& terms) {
 }
 
 /// Each premise's first and last peaks and 1 over the step between peaks.
-std::string premise_tables(const Engine_Source& source) {
+std::string float_premise_tables(const Engine_Source& source) {
     std::string counts;
     for (const Variable premise : premises) {
         counts.append(counts.empty() ? "" : ", ")
@@ -197,7 +197,7 @@ static inline int @name@_is_nan_(float x) {
 )";
 
 /// The smaller and the larger of two fractions.
-constexpr std::string_view arithmetic = R"(
+constexpr std::string_view float_arithmetic = R"(
 static inline @name@_fraction_ @name@_smaller_(@name@_fraction_ a, @name@_fraction_ b) {
     return a < b ? a : b;
 }
@@ -206,7 +206,7 @@ static inline @name@_fraction_ @name@_larger_(@name@_fraction_ a, @name@_fractio
 }
 )";
 
-constexpr std::string_view clamping = R"(
+constexpr std::string_view float_clamping = R"(
 static inline float @name@_taken_(int premise, float value) {
     const float first = @NAME@_FLOAT_(&@name@_premise_steps_[premise][0]);
     const float last = @NAME@_FLOAT_(&@name@_premise_steps_[premise][1]);
@@ -220,14 +220,14 @@ static inline float @name@_taken_(int premise, float value) {
 }
 )";
 
-constexpr std::string_view unclamped = R"(
+constexpr std::string_view float_unclamped = R"(
 static inline float @name@_taken_(int premise, float value) {
     (void)premise;
     return value;
 }
 )";
 
-constexpr std::string_view evaluation = R"(
+constexpr std::string_view float_evaluation = R"(
 /* The terms of a premise that may fire a rule, with their degrees as
    fractions: the value's place in steps from the first peak tells the two
    terms around it, and how far it lies from each; a term holds where its
@@ -444,7 +444,7 @@ static inline void @name@_add_(@name@_fraction_ height, int after_the_first,
 }
 )";
 
-constexpr std::string_view default_answer =
+constexpr std::string_view float_default_answer =
     R"(    {
         int term;
         for (term = 0; term < @output_terms@; ++term) {
@@ -485,7 +485,7 @@ std::vector<Template_Value> values_of(const Engine_Source& source,
         {"default",
          std::isnan(controller.default_value)
              ? ""
-             : filled(default_answer,
+             : filled(float_default_answer,
                       {{"output_terms", std::to_string(term_count(conclusion))},
                        {"value", grouped(float_literal(controller.default_value))}})},
     };
@@ -503,9 +503,9 @@ std::string c_float_header_text(const Engine_Source& source) {
     const std::string guard = std::string(source.name) + "_included_";
     return opening_comment(source, style, closing_paragraphs(source)) + "#ifndef " +
            guard + "\n#define " + guard + "\n" + filled(machine, values) +
-           peak_macros(source, style) + premise_tables(source) +
+           peak_macros(source, style) + float_premise_tables(source) +
            conclusion_table(source, style) + output_tables(source, samples) +
-           filled(arithmetic, values) +
-           filled(source.controller.clamp ? clamping : unclamped, values) +
-           filled(evaluation, values) + "\n#endif\n";
+           filled(float_arithmetic, values) +
+           filled(source.controller.clamp ? float_clamping : float_unclamped, values) +
+           filled(float_evaluation, values) + "\n#endif\n";
 }

@@ -34,6 +34,9 @@ inline std::string expected_batch(std::int32_t first, const std::string& puck_po
     return batch;
 }
 
+/// The batch that the exporter's tests read: SDEF OWN, NEU, numbered from 0.
+inline const std::string sdef_own = expected_batch(0, "SDEF", "OWN", "NEU");
+
 /// One rule line spelled out: `situation` is its four premise terms,
 /// separated by blanks ("SDEF OWN BEH 1ST").
 inline std::string spelled_rule_line(std::int32_t number, const std::string& situation,

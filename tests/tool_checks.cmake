@@ -17,15 +17,42 @@ list(TRANSFORM suite_folders APPEND /*.cpp OUTPUT_VARIABLE source_patterns)
 list(TRANSFORM source_patterns PREPEND ${PROJECT_SOURCE_DIR}/)
 file(GLOB_RECURSE project_sources CONFIGURE_DEPENDS ${source_patterns}
   ${PROJECT_SOURCE_DIR}/tests/*.cpp)
-# The project's own headers are checked with the files that include them.
+# The sources of a folder are checked together, as one file, by
+# clang_tidy_together.py: each alone made clang-tidy read and match the
+# headers they share again, the standard library's and the test framework's
+# above all, which was most of its time. A folder's sources therefore keep
+# their file-local names apart, as they would in one file. A fuzz target
+# stands alone, since each defines the fuzzer's entry point. The project's
+# own headers are checked with the sources that include them.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 list(JOIN suite_folders "|" folder_names)
 set(header_filter "(${folder_names}|tests)/")
-# One test a file, so that they run side by side and a finding names its file.
+# The file of a folder's sources lies under copies of the tree's
+# configurations, as the folder does under the originals.
+set(together_folder ${PROJECT_BINARY_DIR}/clang_tidy)
+configure_file(${PROJECT_SOURCE_DIR}/.clang-tidy ${together_folder}/.clang-tidy COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/tests/.clang-tidy ${together_folder}/tests/.clang-tidy
+  COPYONLY)
+file(GLOB fuzz_targets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
+set(checked_folders)
 foreach(source ${project_sources})
   file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
-  add_test(NAME clang_tidy:${name}
-    COMMAND ${CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet
-      --header-filter=${header_filter} ${source})
+  if(source IN_LIST fuzz_targets)
+    string(REGEX REPLACE "\\.cpp$" "" group ${name})
+  else()
+    get_filename_component(group ${name} DIRECTORY)
+  endif()
+  list(APPEND sources_of_${group} ${source})
+  list(APPEND checked_folders ${group})
+endforeach()
+list(REMOVE_DUPLICATES checked_folders)
+# One test a folder, so that they run side by side; a finding names its
+# source's own file and line.
+foreach(group ${checked_folders})
+  add_test(NAME clang_tidy:${group}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/clang_tidy_together.py
+      ${CLANG_TIDY} ${PROJECT_BINARY_DIR} ${together_folder}/${group}/together.cpp
+      ${header_filter} ${sources_of_${group}})
 endforeach()
 # The tree stays as clang-format lays it out, headers included.
 list(TRANSFORM suite_folders APPEND /*.h OUTPUT_VARIABLE header_patterns)

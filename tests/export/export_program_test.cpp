@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string sdef_own = expected_batch(0, "SDEF", "OWN", "NEU");
-
 std::set<std::string> names_in(const fs::path& folder) {
     std::set<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {

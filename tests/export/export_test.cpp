@@ -34,8 +34,6 @@ const std::string usage =
     "[--default VALUE] [--name NAME] [--number double|float] [-o FILE] FILE...\n"
     "       rule_export --help | --version\n";
 
-const std::string sdef_own = expected_batch(0, "SDEF", "OWN", "NEU");
-
 using Export_Run = In_Process_Run;
 
 /// The exporter run in `folder` on `files`, with `input` as standard input.

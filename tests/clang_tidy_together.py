@@ -25,7 +25,7 @@ import sys
 
 # clang-tidy forgets the includes it has seen when a macro is defined, so
 # that a source's includes do not count as repeats of the one before it.
-BOUNDARY = "#define RULE_WRITER_NEXT_SOURCE\n#undef RULE_WRITER_NEXT_SOURCE\n"
+BOUNDARY = b"#define RULE_WRITER_NEXT_SOURCE\n#undef RULE_WRITER_NEXT_SOURCE\n"
 
 
 # Options whose value is the next word.
@@ -73,17 +73,17 @@ def write_together(together, sources):
     starts = []
     line = 1
     os.makedirs(os.path.dirname(together), exist_ok=True)
-    with open(together, "w") as out:
+    with open(together, "wb") as out:
         for source in sources:
-            with open(source) as file:
+            with open(source, "rb") as file:
                 text = file.read()
-            if not text.endswith("\n"):
-                text += "\n"
+            if not text.endswith(b"\n"):
+                text += b"\n"
             out.write(BOUNDARY)
-            line += BOUNDARY.count("\n")
+            line += BOUNDARY.count(b"\n")
             starts.append(line)
             out.write(text)
-            line += text.count("\n")
+            line += text.count(b"\n")
     return starts
 
 
@@ -93,18 +93,18 @@ def main(clang_tidy, build_folder, together, header_filter, *sources):
     run = subprocess.run(
         [clang_tidy, "--quiet", f"--header-filter={header_filter}", together, "--"]
         + arguments,
-        cwd=folder, capture_output=True, text=True)
+        cwd=folder, capture_output=True, check=False)
 
     def place_in_source(match):
         line = int(match.group(1))
         part = bisect.bisect_right(starts, line) - 1
         if part < 0:
             return match.group(0)
-        return f"{sources[part]}:{line - starts[part] + 1}:"
+        return f"{sources[part]}:{line - starts[part] + 1}:".encode()
 
-    place = re.compile(re.escape(together) + r":(\d+):")
-    sys.stdout.write(place.sub(place_in_source, run.stdout))
-    sys.stderr.write(place.sub(place_in_source, run.stderr))
+    place = re.compile(re.escape(together.encode()) + rb":(\d+):")
+    sys.stdout.buffer.write(place.sub(place_in_source, run.stdout))
+    sys.stderr.buffer.write(place.sub(place_in_source, run.stderr))
     return run.returncode
 
 

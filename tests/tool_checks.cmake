@@ -54,6 +54,9 @@ foreach(group ${checked_folders})
       ${CLANG_TIDY} ${PROJECT_BINARY_DIR} ${together_folder}/${group}/together.cpp
       ${header_filter} ${sources_of_${group}})
 endforeach()
+add_test(NAME clang_tidy_together
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/clang_tidy_together_test.sh ${Python3_EXECUTABLE}
+    ${CLANG_TIDY} ${CMAKE_CURRENT_SOURCE_DIR}/clang_tidy_together.py)
 # The tree stays as clang-format lays it out, headers included.
 list(TRANSFORM suite_folders APPEND /*.h OUTPUT_VARIABLE header_patterns)
 list(TRANSFORM header_patterns PREPEND ${PROJECT_SOURCE_DIR}/)

@@ -20,8 +20,9 @@ file(GLOB_RECURSE project_sources CONFIGURE_DEPENDS ${source_patterns}
 # The sources of a folder are checked together, as one file, by
 # clang_tidy_together.py: each alone made clang-tidy read and match the
 # headers they share again, the standard library's and the test framework's
-# above all, which was most of its time. A folder's sources therefore keep
-# their file-local names apart, as they would in one file. A fuzz target
+# above all, which was most of its time. A folder's sources must therefore
+# build as one file: two helpers of one name in two sources, or one test in
+# two executables, fail its check with "redefinition of". A fuzz target
 # stands alone, since each defines the fuzzer's entry point. The project's
 # own headers are checked with the sources that include them.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

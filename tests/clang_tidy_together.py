@@ -35,7 +35,7 @@ VALUED = {"-D", "-I", "-U", "-include", "-iquote", "-isystem", "-x", "-Xclang"}
 def compile_options(entry):
     """The options a source is built with, each with its value: without the
     compiler, the source, the object file and the dependency file."""
-    words = iter(entry.get("arguments") or shlex.split(entry["command"])[1:])
+    words = iter((entry.get("arguments") or shlex.split(entry["command"]))[1:])
     options = []
     for word in words:
         if word in ("-o", "-MF", "-MT", "-MQ"):

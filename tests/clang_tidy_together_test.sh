@@ -44,10 +44,24 @@ int faulty(bool choice) {
     return *pointer;
 }
 END
-for source in first clean faulty; do
-    printf '{"directory": "%s/build", "file": "%s/code/%s.cpp", "command": "c++ -std=c++17 -O2 -o %s.o -c %s/code/%s.cpp"}\n' \
-        "$folder" "$folder" "$source" "$source" "$folder" "$source"
-done | sed '1s/^/[/; $!s/$/,/; $s/$/]/' > build/compile_commands.json
+# A build's commands come as one line or as a list of words: both are read.
+as_line() { # SOURCE
+    printf '"command": "c++ -std=c++17 -O2 -o %s.o -c %s/code/%s.cpp"' "$1" "$folder" "$1"
+}
+as_words() { # SOURCE
+    printf '"arguments": ["c++", "-std=c++17", "-O2", "-o", "%s.o", "-c", "%s/code/%s.cpp"]' \
+        "$1" "$folder" "$1"
+}
+{
+    echo '['
+    for source in first:as_line clean:as_words faulty:as_words; do
+        name=${source%:*}
+        printf '{"directory": "%s/build", "file": "%s/code/%s.cpp", %s}' \
+            "$folder" "$folder" "$name" "$("${source#*:}" "$name")"
+        [ "$name" = faulty ] && echo || echo ','
+    done
+    echo ']'
+} > build/compile_commands.json
 
 check() { # EXPECTED_STATUS SOURCE...
     expected=$1

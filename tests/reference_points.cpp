@@ -156,6 +156,12 @@ std::vector<std::string> Fuzzylite_Case::evaluation_options() const {
     return options;
 }
 
+Controller Fuzzylite_Case::controller() const {
+    Controller controller;
+    controller.terms = membership_functions(spans);
+    return controller;
+}
+
 void PrintTo(const Fuzzylite_Case& fuzzylite_case, std::ostream* out) {
     *out << fuzzylite_case.name;
 }

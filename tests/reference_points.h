@@ -50,6 +50,8 @@ struct Fuzzylite_Case {
 
     /// rule_eval's options: the shared ones, --clamp and --default.
     std::vector<std::string> evaluation_options() const;
+    /// The controller of its spans, whose terms are those of its engine.
+    Controller controller() const;
 };
 
 void PrintTo(const Fuzzylite_Case& fuzzylite_case, std::ostream* out);

@@ -53,8 +53,7 @@ TEST_P(Answers, are_fuzzylites_at_every_telling_point) {
     const std::string engine =
         exported_engine(folder.path(), the_case.passes, the_case.shared_options);
 
-    Controller controller;
-    controller.terms = membership_functions(the_case.spans);
+    const Controller controller = the_case.controller();
     const std::vector<Inputs> points = reference_points(controller);
     write_file(folder.path() / "points.csv", csv_of(points));
     std::vector<std::string> arguments = the_case.evaluation_options();
@@ -189,8 +188,7 @@ TEST_P(Scores, are_those_of_fuzzylites_answers) {
     const std::string engine =
         exported_engine(folder.path(), the_case.passes, the_case.shared_options);
 
-    Controller controller;
-    controller.terms = membership_functions(the_case.spans);
+    const Controller controller = the_case.controller();
     const std::vector<Triangle>& positions = controller.terms_of(conclusion);
     const std::vector<Inputs> points = reference_points(controller);
     // Positions taken over the whole range and a little beyond it.
